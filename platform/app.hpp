@@ -1,0 +1,40 @@
+// The command line, and running the frame loop in a window or headless.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qy {
+
+class Engine;
+
+struct AppOptions {
+  bool headless = false;
+  std::string dataFile;   // --data
+  std::string userDir;    // --user-dir
+  std::optional<uint64_t> seed;
+  double frameTime = 1.0 / 60.0;
+  std::optional<int> level;
+  std::string scene = "Menu";
+  bool sceneGiven = false;
+  double clockOffset = 0;
+};
+
+struct ParseResult {
+  std::optional<AppOptions> options;  // set when the game should run
+  int exitCode = 0;                   // otherwise: exit with this
+  std::string message;                // and print this (stdout for 0, stderr otherwise)
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+// Applies the folder, seed and clock options and opens the log file.
+void ApplyOptions(const AppOptions& opt);
+
+// Runs until quit; returns the process exit code.
+int RunHeadless(Engine& engine, const AppOptions& opt);
+int RunWindow(Engine& engine, const AppOptions& opt);
+
+}  // namespace qy

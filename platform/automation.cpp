@@ -1,0 +1,59 @@
+#include "platform/automation.hpp"
+
+#include <algorithm>
+
+namespace qy {
+namespace {
+
+const std::vector<std::string> kListed = {"board", "save", "energy", "coins", "sound"};
+
+std::map<std::string, Automation::Command>& Commands() {
+  static std::map<std::string, Automation::Command> c;
+  return c;
+}
+std::vector<std::pair<std::string, std::function<json::Value()>>>& Members() {
+  static std::vector<std::pair<std::string, std::function<json::Value()>>> m;
+  return m;
+}
+
+}  // namespace
+
+std::function<json::Value()> Automation::uiState;
+std::function<std::optional<Vec2>(const std::string&)> Automation::controlCenter;
+std::function<ScreenshotResult(const std::string&)> Automation::screenshot;
+
+void Automation::AddCommand(const std::string& name, Command c) { Commands()[name] = std::move(c); }
+
+const Automation::Command* Automation::FindCommand(const std::string& name) {
+  auto it = Commands().find(name);
+  return it == Commands().end() ? nullptr : &it->second;
+}
+
+void Automation::SetStateMember(const std::string& name, std::function<json::Value()> fn) {
+  for (auto& [n, f] : Members())
+    if (n == name) { f = std::move(fn); return; }
+  Members().emplace_back(name, std::move(fn));
+}
+
+json::Value Automation::StateMember(const std::string& name) {
+  for (auto& [n, f] : Members())
+    if (n == name && f) return f();
+  return nullptr;
+}
+
+std::vector<std::string> Automation::ExtraStateMembers() {
+  std::vector<std::string> out;
+  for (auto& [n, f] : Members())
+    if (std::find(kListed.begin(), kListed.end(), n) == kListed.end()) out.push_back(n);
+  return out;
+}
+
+void Automation::ResetForTests() {
+  Commands().clear();
+  Members().clear();
+  uiState = nullptr;
+  controlCenter = nullptr;
+  screenshot = nullptr;
+}
+
+}  // namespace qy

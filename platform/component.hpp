@@ -1,0 +1,105 @@
+// Components: behaviour attached to a scene object, stepped by the frame loop.
+//
+// Derive through Behaviour<T> so that templates can copy the component and the frame loop
+// only calls the steps a type actually has.
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "platform/handle.hpp"
+#include "platform/routine.hpp"
+
+namespace qy {
+
+class Object;
+class Engine;
+
+enum StepMask : unsigned {
+  kStepFrame = 1u << 0,
+  kStepFixed = 1u << 1,
+};
+
+class Component {
+ public:
+  Component() = default;
+  // A copy (for a template's copy) is a fresh component with the same field values.
+  Component(const Component& o) : enabled_(o.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  // The steps the frame loop calls, in the order it calls them over a component's life.
+  virtual void OnCreate() {}
+  virtual void OnEnabled() {}
+  virtual void OnBegin() {}
+  virtual void OnFixedStep() {}
+  virtual void OnFrame() {}
+  virtual void OnAppPause(bool /*paused*/) {}
+  virtual void OnAppQuit() {}
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  virtual const char* TypeName() const = 0;
+  virtual unsigned Steps() const = 0;
+
+  Object& object() const;  // the host; valid for as long as the component runs
+  Ref<Object> objectRef() const;
+  Engine& engine() const;
+  bool alive() const { return life_ && life_->alive; }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // Starts a routine on this component; it runs at once to its first wait.
+  RoutineHandle StartRoutine(Routine r, std::string name = "");
+  void StopRoutine(RoutineHandle& h) { h.Stop(); }
+  void StopAllRoutines();
+
+  template <class T>
+  Ref<T> self() {
+    return Ref<T>(static_cast<T*>(this), life_);
+  }
+  const std::shared_ptr<Life>& life() const { return life_; }
+
+ private:
+  friend class Object;
+  friend class Engine;
+  Object* object_ = nullptr;
+  std::shared_ptr<Life> life_;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool begun_ = false;
+  bool enabledNotified_ = false;  // OnEnabled ran without an OnDisabled since
+};
+
+template <class D, class Base = Component>
+class Behaviour : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<Component> Clone() const override {
+    if constexpr (std::is_copy_constructible_v<D>) {
+      return std::make_unique<D>(static_cast<const D&>(*this));
+    } else {
+      throw std::logic_error(std::string(TypeNameOf()) + " cannot be copied from a template");
+    }
+  }
+  const char* TypeName() const override { return TypeNameOf(); }
+  unsigned Steps() const override {
+    unsigned m = 0;
+    if constexpr (!std::is_same_v<decltype(&D::OnFrame), void (Component::*)()>) m |= kStepFrame;
+    if constexpr (!std::is_same_v<decltype(&D::OnFixedStep), void (Component::*)()>) m |= kStepFixed;
+    return m;
+  }
+  static const char* TypeNameOf();
+};
+
+const char* DemangledName(const char* mangled);
+
+template <class D, class Base>
+const char* Behaviour<D, Base>::TypeNameOf() {
+  static const char* n = DemangledName(typeid(D).name());
+  return n;
+}
+
+}  // namespace qy

@@ -1,0 +1,430 @@
+#include "platform/engine.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/log.hpp"
+
+namespace qy {
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+// [SECTION] Construction
+
+Engine::Engine() { gCurrent = this; }
+
+Engine::~Engine() {
+  // Tear down as a scene unload would, kept objects included, so OnDestroyed runs everywhere.
+  for (auto& o : objects_)
+    if (o->alive() && !o->parent_) KillTree(*o);
+  for (auto& r : routines_)
+    if (r->handle && !r->running) {
+      r->handle.destroy();
+      r->handle = {};
+    }
+  routines_.clear();
+  objects_.clear();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!gCurrent) throw std::logic_error("No engine is running. Was an Engine made before the scene code ran?");
+  return *gCurrent;
+}
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+// [SECTION] Scenes
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+bool Engine::HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+
+void Engine::LoadScene(const std::string& name) {
+  if (!HasScene(name)) {
+    Log::Error("Scene \"" + name + "\" does not exist");
+    return;
+  }
+  pendingScene_ = name;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  auto it = builders_.find(name);
+  if (it == builders_.end()) {
+    Log::Error("Scene \"" + name + "\" does not exist");
+    return false;
+  }
+  Unload();
+  sceneName_ = name;
+  building_ = true;
+  try {
+    it->second(*this);
+  } catch (const std::exception& e) {
+    Log::Error("Building scene \"" + name + "\" failed: " + e.what());
+  }
+  building_ = false;
+  // Every object of the scene exists with its fields set before any OnCreate runs.
+  auto pending = std::move(deferredCreate_);
+  deferredCreate_.clear();
+  for (Component* c : pending)
+    if (c->alive() && c->object_->activeInHierarchy()) Create(c);
+  return true;
+}
+
+void Engine::Unload() {
+  for (auto& o : objects_)
+    if (o->alive() && !o->parent_ && o->scene_ != kKeptScene) KillTree(*o);
+  FreeDestroyed();
+}
+
+// [SECTION] Objects
+
+Object* Engine::NewObject(std::string name, bool isTemplate) {
+  objects_.push_back(std::make_unique<Object>(*this, std::move(name), sceneName_, isTemplate));
+  return objects_.back().get();
+}
+
+Ref<Object> Engine::CreateObject(std::string name) { return NewObject(std::move(name), false)->ref(); }
+Ref<Object> Engine::CreateTemplate(std::string name) { return NewObject(std::move(name), true)->ref(); }
+
+Object* Engine::CloneTree(const Object& src, Object* parent) {
+  Object* o = NewObject(src.name(), false);
+  o->tag_ = src.tag_;
+  o->active_ = src.active_;
+  o->localPosition_ = src.localPosition_;
+  o->localScale_ = src.localScale_;
+  if (parent) {
+    o->parent_ = parent;
+    o->scene_ = parent->scene_;
+    parent->children_.push_back(o);
+  }
+  // Components are attached before children exist; OnCreate waits until the whole copy is built.
+  for (auto& c : src.components_) {
+    if (!c->alive()) continue;
+    auto copy = c->Clone();
+    Component* raw = copy.get();
+    raw->object_ = o;
+    raw->life_ = std::make_shared<Life>();
+    raw->life_->owner = o->life_;
+    raw->life_->typeName = raw->TypeName();
+    o->components_.push_back(std::move(copy));
+    Register(raw);
+  }
+  for (auto* ch : src.children_)
+    if (ch->alive()) CloneTree(*ch, o);
+  return o;
+}
+
+Ref<Object> Engine::Instantiate(const Ref<Object>& original, const Ref<Object>& parent) {
+  const Object& src = *original;  // throws when the template is gone
+  Object* p = parent.TryGet();
+  if (parent.life() && !p) throw DeadObjectError("Instantiate: the parent " + parent.life()->Describe() + " was destroyed");
+  Object* o = CloneTree(src, p);
+  if (o->activeInHierarchy()) ActivateTree(*o);
+  return o->ref();
+}
+
+void Engine::KeepAcrossLoads(const Ref<Object>& obj) {
+  Object* o = obj.get();
+  if (o->parent_) o->SetParent(static_cast<Object*>(nullptr), true);
+  std::vector<Object*> stack{o};
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    x->scene_ = kKeptScene;
+    for (auto* c : x->children_) stack.push_back(c);
+  }
+}
+
+void Engine::Destroy(const Ref<Object>& obj) {
+  if (Object* o = obj.TryGet()) Destroy(o);
+}
+
+void Engine::Destroy(Object* o) {
+  if (!o || !o->alive()) return;
+  o->DetachFromParent();
+  KillTree(*o);
+}
+
+void Engine::KillTree(Object& o) {
+  bool wasActive = o.activeInHierarchy();
+  // Reads as none from this moment, children first so handlers see a consistent picture.
+  std::vector<Object*> order;
+  std::vector<Object*> stack{&o};
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    order.push_back(x);
+    for (auto* c : x->children_) stack.push_back(c);
+  }
+  std::vector<bool> active;
+  for (auto* x : order) active.push_back(wasActive && x->activeInHierarchy());
+  for (auto* x : order) {
+    x->life_->alive = false;
+    for (auto& c : x->components_) c->life_->alive = false;
+  }
+  for (size_t k = 0; k < order.size(); ++k)
+    for (auto& c : order[k]->components_) {
+      StopRoutinesOf(c.get());
+      if (active[k] && c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        Guard(c.get(), "OnDisabled", [&] { c->OnDisabled(); });
+      }
+      if (c->created_) Guard(c.get(), "OnDestroyed", [&] { c->OnDestroyed(); });
+    }
+  destroyedThisFrame_ = true;
+}
+
+void Engine::DestroyComponent(Component* c) {
+  if (!c || !c->alive()) return;
+  c->life_->alive = false;
+  StopRoutinesOf(c);
+  if (c->enabledNotified_) {
+    c->enabledNotified_ = false;
+    Guard(c, "OnDisabled", [&] { c->OnDisabled(); });
+  }
+  if (c->created_) Guard(c, "OnDestroyed", [&] { c->OnDestroyed(); });
+  destroyedThisFrame_ = true;
+}
+
+Ref<Object> Engine::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (Findable(*o) && o->name() == name) return o->ref();
+  return {};
+}
+
+Ref<Object> Engine::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (Findable(*o) && o->tag() == tag) return o->ref();
+  return {};
+}
+
+std::vector<Ref<Object>> Engine::FindAllWithTag(std::string_view tag) const {
+  std::vector<Ref<Object>> out;
+  for (auto& o : objects_)
+    if (Findable(*o) && o->tag() == tag) out.push_back(o->ref());
+  return out;
+}
+
+// [SECTION] Component life
+
+void Engine::Register(Component* c) {
+  components_.push_back(c);
+  beginQueue_.push_back(c);
+}
+
+void Engine::Create(Component* c) {
+  if (c->created_) {
+    if (!c->enabledNotified_ && c->enabled_) {
+      c->enabledNotified_ = true;
+      Guard(c, "OnEnabled", [&] { c->OnEnabled(); });
+    }
+    return;
+  }
+  if (building_) {
+    deferredCreate_.push_back(c);
+    return;
+  }
+  c->created_ = true;
+  Guard(c, "OnCreate", [&] { c->OnCreate(); });
+  if (c->alive() && c->enabled_ && !c->enabledNotified_) {
+    c->enabledNotified_ = true;
+    Guard(c, "OnEnabled", [&] { c->OnEnabled(); });
+  }
+}
+
+void Engine::ActivateTree(Object& o) {
+  if (!o.activeInHierarchy()) return;
+  // Components of the tree in order; children that are hidden themselves stay asleep.
+  std::vector<Component*> list;
+  std::vector<Object*> stack{&o};
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    if (!x->active_ || !x->alive()) continue;
+    for (auto& c : x->components_) list.push_back(c.get());
+    for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (Component* c : list)
+    if (c->alive() && c->object_->activeInHierarchy()) Create(c);
+}
+
+void Engine::DeactivateTree(Object& o) {
+  std::vector<Object*> stack{&o};
+  while (!stack.empty()) {
+    Object* x = stack.back();
+    stack.pop_back();
+    for (auto& c : x->components_)
+      if (c->alive() && c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        Guard(c.get(), "OnDisabled", [&] { c->OnDisabled(); });
+      }
+    for (auto* ch : x->children_) stack.push_back(ch);
+  }
+}
+
+template <class F>
+void Engine::Guard(const Component* c, const char* step, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(step) + " of " + c->life_->Describe() + " failed: " + e.what());
+  } catch (...) {
+    Log::Error(std::string(step) + " of " + c->life_->Describe() + " failed");
+  }
+}
+
+bool Engine::Stepable(const Component* c) const {
+  return c->alive() && c->created_ && c->enabled_ && c->object_->activeInHierarchy();
+}
+
+// [SECTION] The frame loop
+
+void Engine::Step(double dt) {
+  ++frame_;
+  deltaTime_ = dt;
+  time_ += dt;
+  RunInput();
+  RunBegin();
+  fixedAccumulator_ += dt;
+  // A tiny tolerance keeps 1/60 s frames from drifting a fixed step late.
+  while (fixedAccumulator_ >= kFixedStep - 1e-9) {
+    fixedAccumulator_ -= kFixedStep;
+    RunSteps(kStepFixed);
+  }
+  RunSteps(kStepFrame);
+  RunRoutines(false);
+  if (hooks.render) {
+    try {
+      hooks.render();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Rendering failed: ") + e.what());
+    }
+  }
+  RunRoutines(true);
+  FreeDestroyed();
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    LoadSceneNow(name);
+  }
+}
+
+void Engine::RunInput() {
+  if (hooks.beforeInput) hooks.beforeInput();
+  pointer_.down = pointer_.up = false;
+  keysDown_.clear();
+  wheel_ = 0;
+  auto events = std::move(inputQueue_);
+  inputQueue_.clear();
+  for (auto& ev : events) {
+    pointer_.position = ev.position;
+    switch (ev.type) {
+      case InputEvent::press: {
+        bool taken = false;
+        try {
+          taken = hooks.uiPointer && hooks.uiPointer(ev);
+        } catch (const std::exception& e) {
+          Log::Error(std::string("UI input failed: ") + e.what());
+        }
+        uiOwnsPointer_ = taken;
+        if (!taken) {
+          pointer_.down = true;
+          pointer_.held = true;
+        }
+        break;
+      }
+      case InputEvent::move:
+        if (hooks.uiPointer) {
+          try { hooks.uiPointer(ev); } catch (const std::exception& e) { Log::Error(std::string("UI input failed: ") + e.what()); }
+        }
+        break;
+      case InputEvent::release:
+        if (hooks.uiPointer) {
+          try { hooks.uiPointer(ev); } catch (const std::exception& e) { Log::Error(std::string("UI input failed: ") + e.what()); }
+        }
+        if (!uiOwnsPointer_ && pointer_.held) pointer_.up = true;
+        pointer_.held = false;
+        uiOwnsPointer_ = false;
+        break;
+      case InputEvent::scroll:
+        wheel_ += ev.wheel;
+        if (hooks.uiPointer) {
+          try { hooks.uiPointer(ev); } catch (const std::exception& e) { Log::Error(std::string("UI input failed: ") + e.what()); }
+        }
+        break;
+      case InputEvent::keyDown:
+        keysDown_.push_back(ev.key);
+        break;
+    }
+  }
+}
+
+bool Engine::KeyDown(Key k) const { return std::find(keysDown_.begin(), keysDown_.end(), k) != keysDown_.end(); }
+
+void Engine::RunBegin() {
+  if (beginQueue_.empty()) return;
+  auto queue = std::move(beginQueue_);
+  beginQueue_.clear();
+  std::vector<Component*> keep;
+  for (Component* c : queue) {
+    if (!c->alive()) continue;
+    if (Stepable(c)) {
+      c->begun_ = true;
+      Guard(c, "OnBegin", [&] { c->OnBegin(); });
+    } else {
+      keep.push_back(c);
+    }
+  }
+  // Those still asleep wait for a later frame, ahead of any added meanwhile.
+  keep.insert(keep.end(), beginQueue_.begin(), beginQueue_.end());
+  beginQueue_ = std::move(keep);
+}
+
+void Engine::RunSteps(unsigned mask) {
+  // Components added during the step wait for the next frame.
+  size_t n = components_.size();
+  for (size_t k = 0; k < n; ++k) {
+    Component* c = components_[k];
+    if (!(c->Steps() & mask) || !c->begun_ || !Stepable(c)) continue;
+    if (mask == kStepFrame) Guard(c, "OnFrame", [&] { c->OnFrame(); });
+    else Guard(c, "OnFixedStep", [&] { c->OnFixedStep(); });
+  }
+}
+
+void Engine::NotifyPause(bool paused) {
+  size_t n = components_.size();
+  for (size_t k = 0; k < n; ++k) {
+    Component* c = components_[k];
+    if (Stepable(c)) Guard(c, "OnAppPause", [&] { c->OnAppPause(paused); });
+  }
+}
+
+void Engine::NotifyQuit() {
+  size_t n = components_.size();
+  for (size_t k = 0; k < n; ++k) {
+    Component* c = components_[k];
+    if (Stepable(c)) Guard(c, "OnAppQuit", [&] { c->OnAppQuit(); });
+  }
+  quitRequested_ = true;
+}
+
+void Engine::FreeDestroyed() {
+  if (!destroyedThisFrame_) return;
+  destroyedThisFrame_ = false;
+  std::erase_if(components_, [](Component* c) { return !c->alive(); });
+  std::erase_if(beginQueue_, [](Component* c) { return !c->alive(); });
+  std::erase_if(deferredCreate_, [](Component* c) { return !c->alive(); });
+  for (auto& o : objects_) {
+    if (!o->alive()) continue;
+    auto& cs = o->components_;
+    for (auto& c : cs)
+      if (!c->alive()) deadComponents_.push_back(std::move(c));
+    std::erase_if(cs, [](auto& c) { return !c; });
+  }
+  deadComponents_.clear();
+  // Routines of dead hosts hold `this` of freed components: their frames go first.
+  std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& r) { return r->done && !r->running; });
+  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
+}
+
+}  // namespace qy

@@ -1,0 +1,145 @@
+#include "platform/files.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/engine.hpp"
+
+namespace fs = std::filesystem;
+
+namespace qy {
+namespace {
+
+struct FolderState {
+  std::string user, assets, data, dataFile;
+  bool configured = false;
+};
+FolderState& F() {
+  static FolderState f;
+  return f;
+}
+void EnsureConfigured() {
+  if (!F().configured) Folders::Configure("", "", "");
+}
+
+std::string ExeDir() {
+  std::error_code ec;
+  auto p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : p.parent_path().string();
+}
+
+}  // namespace
+
+std::string Folders::DefaultUserDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/quimbly";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/quimbly";
+  return ".quimbly";
+}
+
+std::string Folders::DefaultAssetsDir() {
+  if (const char* a = std::getenv("QUIMBLY_ASSETS"); a && *a) return a;
+  // Installed: <prefix>/bin/quimbly with <prefix>/share/quimbly; in the build tree: the sources.
+  std::string installed = ExeDir() + "/../share/quimbly";
+  if (Files::Exists(installed + "/data.qy")) return installed;
+#ifdef QY_SOURCE_ASSETS
+  return QY_SOURCE_ASSETS;
+#else
+  return ExeDir() + "/assets";
+#endif
+}
+
+void Folders::Configure(const std::string& userDir, const std::string& assetsDir, const std::string& dataFile) {
+  auto& f = F();
+  f.user = userDir.empty() ? DefaultUserDir() : userDir;
+  f.assets = assetsDir.empty() ? DefaultAssetsDir() : assetsDir;
+  f.data = f.assets;
+  f.dataFile = dataFile;
+  f.configured = true;
+  Files::CreateDirectory(f.user);
+}
+
+const std::string& Folders::persistentData() { EnsureConfigured(); return F().user; }
+const std::string& Folders::assets() { EnsureConfigured(); return F().assets; }
+const std::string& Folders::data() { EnsureConfigured(); return F().data; }
+const std::string& Folders::dataFileOverride() { EnsureConfigured(); return F().dataFile; }
+
+bool Files::Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool Files::CreateDirectory(const std::string& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  return fs::is_directory(path, ec);
+}
+
+std::optional<std::string> Files::ReadAllText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return ss.str();
+}
+
+bool Files::WriteAllText(const std::string& path, const std::string& text, std::string* error) {
+  std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      if (error) *error = "cannot open " + tmp + " for writing";
+      return false;
+    }
+    out << text;
+    out.flush();
+    if (!out) {
+      if (error) *error = "cannot write " + tmp;
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    if (error) *error = "cannot replace " + path + ": " + ec.message();
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::string Files::Join(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+std::shared_ptr<FileRequest> FileRequest::Get(const std::string& pathOrUrl) {
+  auto r = std::make_shared<FileRequest>();
+  r->path_ = pathOrUrl;
+  // A package path may come as a file URL; the body is the file behind it.
+  const std::string prefixes[] = {"jar:file://", "file://"};
+  for (auto& p : prefixes)
+    if (r->path_.rfind(p, 0) == 0) r->path_ = r->path_.substr(p.size());
+  r->issuedFrame_ = Engine::HasCurrent() ? Engine::Current().frame() : 0;
+  return r;
+}
+
+bool FileRequest::isDone() const {
+  if (loaded_) return true;
+  // Completes on a frame after the one that issued it, like a real request.
+  if (Engine::HasCurrent() && Engine::Current().frame() <= issuedFrame_) return false;
+  auto text = Files::ReadAllText(path_);
+  if (text) text_ = *text;
+  else error_ = "cannot read " + path_;
+  loaded_ = true;
+  return true;
+}
+
+}  // namespace qy

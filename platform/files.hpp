@@ -1,0 +1,53 @@
+// Folders and whole-file text access, and the packaged-file request.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qy {
+
+class Folders {
+ public:
+  // The persistent data folder (save file, stored settings, log); made when missing.
+  static const std::string& persistentData();
+  // The packaged-assets folder: data.qy and any replacement art or sound.
+  static const std::string& assets();
+  // The folder the game's own data sits in (the application's data folder).
+  static const std::string& data();
+  // A game-data file given on the command line, or empty for the packaged one.
+  static const std::string& dataFileOverride();
+
+  // Set at start-up from the command line; empty strings pick the defaults.
+  static void Configure(const std::string& userDir, const std::string& assetsDir, const std::string& dataFile);
+  static std::string DefaultUserDir();
+  static std::string DefaultAssetsDir();
+};
+
+class Files {
+ public:
+  static bool Exists(const std::string& path);
+  static bool CreateDirectory(const std::string& path);  // with parents; true when it exists after
+  // The whole text, or nullopt when the file can't be read.
+  static std::optional<std::string> ReadAllText(const std::string& path);
+  // Writes through a temporary file and a rename, so a crash mid-write never leaves half a file.
+  static bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
+  static std::string Join(const std::string& folder, const std::string& name);
+};
+
+// A request for a file packaged with the game; it completes on a later frame, never at once.
+class FileRequest {
+ public:
+  static std::shared_ptr<FileRequest> Get(const std::string& pathOrUrl);
+  bool isDone() const;
+  const std::string& text() const { return text_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::string path_;
+  long long issuedFrame_ = 0;
+  mutable bool loaded_ = false;
+  mutable std::string text_;
+  mutable std::string error_;
+};
+
+}  // namespace qy

@@ -1,0 +1,79 @@
+#include "platform/log.hpp"
+
+#include <cstdio>
+#include <map>
+
+namespace qy {
+namespace {
+
+struct LogState {
+  FILE* file = nullptr;
+  bool toStderr = true;
+  int nextId = 1;
+  std::map<int, std::function<void(const LogLine&)>> captures;
+};
+
+LogState& S() {
+  static LogState s;
+  return s;
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::info, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  auto& s = S();
+  const char* tag = level == LogLevel::error ? "error" : "info";
+  if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", tag, int(text.size()), text.data());
+  if (s.file) {
+    std::fprintf(s.file, "[%s] %.*s\n", tag, int(text.size()), text.data());
+    std::fflush(s.file);
+  }
+  if (!s.captures.empty()) {
+    LogLine line{level, std::string(text)};
+    // A copy, so a capture may remove itself while being called.
+    auto captures = s.captures;
+    for (auto& [id, sink] : captures) sink(line);
+  }
+}
+
+void Log::OpenFile(const std::string& path) {
+  CloseFile();
+  S().file = std::fopen(path.c_str(), "a");
+  if (!S().file) Error("Cannot open the log file " + path);
+}
+
+void Log::CloseFile() {
+  if (S().file) std::fclose(S().file);
+  S().file = nullptr;
+}
+
+void Log::SetStderr(bool on) { S().toStderr = on; }
+
+int Log::AddCapture(std::function<void(const LogLine&)> sink) {
+  int id = S().nextId++;
+  S().captures[id] = std::move(sink);
+  return id;
+}
+
+void Log::RemoveCapture(int id) { S().captures.erase(id); }
+
+LogCapture::LogCapture() : id_(Log::AddCapture([this](const LogLine& l) { lines_.push_back(l); })) {}
+LogCapture::~LogCapture() { Log::RemoveCapture(id_); }
+
+bool LogCapture::Contains(std::string_view fragment, LogLevel level) const {
+  for (auto& l : lines_)
+    if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+  return false;
+}
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+size_t LogCapture::Count(std::string_view fragment) const {
+  size_t n = 0;
+  for (auto& l : lines_)
+    if (l.text.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+}  // namespace qy

@@ -1,0 +1,52 @@
+// Information and error lines: to standard error, to the log file in the user folder, and to
+// any capture a test or the headless runner installs.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qy {
+
+enum class LogLevel { info, error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // Opens (appends to) the log file; lines before this go to standard error only.
+  static void OpenFile(const std::string& path);
+  static void CloseFile();
+  static void SetStderr(bool on);
+
+  // A capture receives every line; the returned id removes it again.
+  static int AddCapture(std::function<void(const LogLine&)> sink);
+  static void RemoveCapture(int id);
+};
+
+// Collects lines for as long as it lives: the tests' way to read the log.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  const std::vector<LogLine>& lines() const { return lines_; }
+  bool Contains(std::string_view fragment, LogLevel level) const;
+  bool Contains(std::string_view fragment) const;
+  size_t Count(std::string_view fragment) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  int id_;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace qy
