@@ -15,9 +15,9 @@ enum class TextAlign { left, center, right };
 enum class TextVAlign { top, middle, bottom };
 
 struct DrawCmd {
-  enum Kind { sprite, fill, text } kind = sprite;
-  SpriteRef image;          // sprite: the picture
-  Rect src;                 // sprite: region of the picture in its pixels (fill amounts crop it)
+  enum Kind { image, fill, label } kind = image;
+  SpriteRef sprite;         // image: the picture
+  Rect src;                 // image: region of the picture in its pixels (fill amounts crop it)
   Rect dst;                 // where it lands, window pixels
   Color color;              // tint and alpha
   // Masking: when set, the command is drawn only inside the union of these rectangles.
@@ -25,7 +25,7 @@ struct DrawCmd {
   std::vector<Rect> masks;
   // Clipping (scroll views): drawn only inside this rectangle when w > 0.
   Rect clip;
-  // text
+  // label
   std::string text;
   int fontSize = 24;
   bool bold = false;
