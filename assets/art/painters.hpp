@@ -1,0 +1,25 @@
+#pragma once
+// Internal catalogue of sprite painters, grouped by where the sprites are used.
+
+#include <string>
+#include <vector>
+
+#include "assets/art/art.hpp"
+#include "assets/art/canvas.hpp"
+
+namespace qy::art::detail {
+
+struct SpriteEntry {
+    std::string name;
+    Pixmap (*paint)();
+};
+
+void AddBoardSprites(std::vector<SpriteEntry>& out);  // candies, blockers, cells, particles
+void AddUiSprites(std::vector<SpriteEntry>& out);     // panels, buttons, icons, map
+void AddSceneSprites(std::vector<SpriteEntry>& out);  // full-screen backgrounds
+
+// Pieces shared between groups.
+void PaintMultiCandy(paint::Canvas& cv, paint::Vec2 c, float radius);
+void PaintPadlock(paint::Canvas& cv, paint::Vec2 c, float scale);
+
+}  // namespace qy::art::detail

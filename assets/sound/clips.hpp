@@ -1,0 +1,19 @@
+#pragma once
+// Internal catalogue of clip generators.
+
+#include <string>
+#include <vector>
+
+#include "assets/sound/sound.hpp"
+
+namespace qy::sound::detail {
+
+struct ClipEntry {
+    std::string name;
+    Pcm (*make)();
+};
+
+void AddEffects(std::vector<ClipEntry>& out);
+void AddMusic(std::vector<ClipEntry>& out);
+
+}  // namespace qy::sound::detail
