@@ -6,6 +6,7 @@
 #include "platform/app.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
+#include "platform/render/render_system.hpp"
 #include "scenes/boot.hpp"
 
 int main(int argc, char** argv) {
@@ -19,8 +20,13 @@ int main(int argc, char** argv) {
   const qy::AppOptions& opt = *parsed.options;
   qy::ApplyOptions(opt);
   qy::Engine engine;
-  if (int code = game::Boot(engine, opt); code != 0) return code;
+  qy::InitRendering(engine, !opt.headless);
+  if (int code = game::Boot(engine, opt); code != 0) {
+    qy::ShutdownRendering();
+    return code;
+  }
   int rc = opt.headless ? qy::RunHeadless(engine, opt) : qy::RunWindow(engine, opt);
+  qy::ShutdownRendering();
   qy::Log::CloseFile();
   return rc;
 }

@@ -1,21 +1,215 @@
-// Placeholder window loop until the SDL backend lands: runs frames on the wall clock.
+// The window: an SDL window and renderer, events into the engine, one frame per loop turn,
+// and a frame-rate cap of our own (software renderers don't honour vsync; the loop never spins).
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "platform/app.hpp"
 #include "platform/engine.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/frame.hpp"
+#include "platform/sdl/backend.hpp"
+#include "platform/sdl/executor.hpp"
 
 namespace qy {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kTargetFps = 60.0;
+constexpr double kMaxFrameTime = 0.1;
+
+std::string ScreenshotPath() {
+  std::time_t t = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+  return Files::Join(Folders::persistentData(), std::string("screenshot-") + stamp + ".png");
+}
+
+struct Window {
+  Engine& engine;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<sdl::Executor> executor;
+  DrawList list;
+  int w = 540, h = 960;
+  bool minimised = false, focused = true, paused = false;
+  bool screenshotWanted = false;
+
+  explicit Window(Engine& e) : engine(e) {}
+  ~Window() {
+    executor.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+
+  bool Open() {
+    // Touches arrive as finger events; mouse events made up from them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    window = SDL_CreateWindow("Quimbly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
+      return false;
+    }
+    // SDL_RENDER_DRIVER in the environment picks the driver; vsync is asked for, not trusted.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) {
+      Log::Error(std::string("No renderer for the window: ") + SDL_GetError());
+      return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    Log::Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
+              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync asked for)" : " (no vsync)"));
+    executor = std::make_unique<sdl::Executor>(renderer);
+    Resized();
+    return true;
+  }
+
+  void Resized() {
+    SDL_GetWindowSize(window, &w, &h);
+    w = std::max(1, w);
+    h = std::max(1, h);
+    int ow = w, oh = h;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    // Draw at the drawable's resolution; lay out in logical window pixels.
+    float sx = static_cast<float>(ow) / static_cast<float>(w), sy = static_cast<float>(oh) / static_cast<float>(h);
+    SDL_RenderSetScale(renderer, sx, sy);
+    executor->SetPixelScale(std::max(sx, sy));
+    engine.SetScreenSize(w, h);
+  }
+
+  void UpdatePause() {
+    bool p = minimised || !focused;
+    if (p == paused) return;
+    paused = p;
+    engine.NotifyPause(p);
+  }
+
+  void Render() {
+    if (minimised) return;
+    FrameBuilder::Build(engine, list);
+    executor->Run(list, w, h);
+    SDL_RenderPresent(renderer);
+  }
+
+  void Pointer(InputEvent::Type type, float x, float y) {
+    InputEvent ev{};
+    ev.type = type;
+    ev.position = {x, y};
+    engine.QueueInput(ev);
+  }
+
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        engine.NotifyQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(); break;
+          case SDL_WINDOWEVENT_MINIMIZED: minimised = true; UpdatePause(); break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; UpdatePause(); Resized(); break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; UpdatePause(); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; UpdatePause(); break;
+          case SDL_WINDOWEVENT_CLOSE: engine.NotifyQuit(); break;
+          default: break;
+        }
+        break;
+      case SDL_KEYDOWN: {
+        if (e.key.repeat) break;
+        InputEvent ev{};
+        ev.type = InputEvent::keyDown;
+        switch (e.key.keysym.sym) {
+          case SDLK_ESCAPE: ev.key = Key::escape; break;
+          case SDLK_AC_BACK: ev.key = Key::back; break;
+          case SDLK_F11: {
+            ev.key = Key::f11;
+            bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            break;
+          }
+          case SDLK_F12: ev.key = Key::f12; screenshotWanted = true; break;
+          default: ev.key = Key::other; break;
+        }
+        engine.QueueInput(ev);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          Pointer(InputEvent::press, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          Pointer(InputEvent::release, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          Pointer(InputEvent::move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_MOUSEWHEEL: {
+        InputEvent ev{};
+        ev.type = InputEvent::scroll;
+        ev.wheel = e.wheel.preciseY;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        ev.position = {static_cast<float>(mx), static_cast<float>(my)};
+        engine.QueueInput(ev);
+        break;
+      }
+      // Finger positions are 0..1 of the window.
+      case SDL_FINGERDOWN: Pointer(InputEvent::press, e.tfinger.x * w, e.tfinger.y * h); break;
+      case SDL_FINGERMOTION: Pointer(InputEvent::move, e.tfinger.x * w, e.tfinger.y * h); break;
+      case SDL_FINGERUP: Pointer(InputEvent::release, e.tfinger.x * w, e.tfinger.y * h); break;
+      default: break;
+    }
+  }
+};
+
+}  // namespace
 
 int RunWindow(Engine& engine, const AppOptions& opt) {
   (void)opt;
-  auto last = std::chrono::steady_clock::now();
+  sdl::Init(true);
+  Window win(engine);
+  if (!win.Open()) return 1;
+  auto oldRender = engine.hooks.render;
+  engine.hooks.render = [&win] { win.Render(); };
+
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTargetFps));
+  auto last = Clock::now();
+  double dt = 1.0 / kTargetFps;
   while (!engine.quitRequested()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    auto now = std::chrono::steady_clock::now();
-    engine.Step(std::chrono::duration<double>(now - last).count());
+    auto frameStart = Clock::now();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) win.Handle(e);
+    if (engine.quitRequested()) break;
+    engine.Step(dt);
+    if (win.screenshotWanted) {
+      win.screenshotWanted = false;
+      std::string path = ScreenshotPath();
+      ScreenshotResult r = sdl::SaveEngineScreenshot(engine, path);
+      if (r.ok) Log::Info("Screenshot written to " + path);
+      else Log::Error("Screenshot failed: " + r.error);
+    }
+    // Vsync that holds makes the frame take the whole period and this sleep nothing; a renderer
+    // that ignores it would otherwise spin a core.
+    auto deadline = frameStart + period;
+    if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
+    auto now = Clock::now();
+    dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kMaxFrameTime);
     last = now;
   }
+  engine.hooks.render = oldRender;
   return 0;
 }
 

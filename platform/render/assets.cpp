@@ -1,0 +1,177 @@
+// Assets: sprites and clips by name, generated or replaced from the assets folder.
+//   [SECTION] Caches
+//   [SECTION] Sprites
+//   [SECTION] Clips
+#include "platform/render/assets.hpp"
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+#include "assets/art/art.hpp"
+#include "assets/sound/sound.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+
+namespace qy {
+namespace {
+
+// [SECTION] Caches
+
+struct Store {
+  std::map<std::string, SpriteRef, std::less<>> sprites;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+  std::map<std::string, std::shared_ptr<const ClipSource>, std::less<>> sources;
+  Assets::ImageLoader loader;
+};
+
+Store& S() {
+  static Store s;
+  return s;
+}
+
+// [SECTION] Sprites
+
+SpriteRef Placeholder(const std::string& name) {
+  // Magenta with a dark cross: impossible to miss, never mistaken for real art.
+  constexpr int n = 64;
+  std::vector<uint32_t> px(n * n, 0xFF00FFFFu);
+  for (int i = 0; i < n; ++i) {
+    for (int t = -2; t <= 2; ++t) {
+      int j1 = i + t, j2 = n - 1 - i + t;
+      if (j1 >= 0 && j1 < n) px[static_cast<size_t>(i * n + j1)] = 0x400040FFu;
+      if (j2 >= 0 && j2 < n) px[static_cast<size_t>(i * n + j2)] = 0x400040FFu;
+    }
+  }
+  return Assets::FromPixels(name, n, n, std::move(px), static_cast<float>(art::PixelsPerUnit()));
+}
+
+SpriteRef LoadSprite(const std::string& name) {
+  Store& s = S();
+  std::string png = Files::Join(Folders::assets(), name + ".png");
+  if (s.loader && Files::Exists(png)) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    std::string err;
+    if (s.loader(png, w, h, px, err) && w > 0 && h > 0 && px.size() == static_cast<size_t>(w) * h)
+      return Assets::FromPixels(name, w, h, std::move(px), static_cast<float>(art::PixelsPerUnit()));
+    Log::Error("Sprite \"" + name + "\": " + png + " could not be read (" + err + "); using the generated one");
+  }
+  try {
+    art::Pixmap pm = art::MakeSprite(name);
+    return Assets::FromPixels(name, pm.width, pm.height, std::move(pm.rgba), static_cast<float>(art::PixelsPerUnit()));
+  } catch (const std::exception& e) {
+    Log::Error("Unknown sprite \"" + name + "\" (" + e.what() + "); drawing a placeholder");
+    return Placeholder(name);
+  }
+}
+
+// [SECTION] Clips
+
+// Seconds of audio in a RIFF/WAVE file, or a negative value when it isn't one.
+double WavLength(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  char riff[12];
+  if (!f.read(riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) return -1;
+  uint32_t byteRate = 0;
+  for (;;) {
+    unsigned char hdr[8];
+    if (!f.read(reinterpret_cast<char*>(hdr), 8)) return -1;
+    uint32_t len = hdr[4] | (hdr[5] << 8) | (hdr[6] << 16) | (static_cast<uint32_t>(hdr[7]) << 24);
+    if (std::memcmp(hdr, "fmt ", 4) == 0 && len >= 16) {
+      unsigned char fmt[16];
+      if (!f.read(reinterpret_cast<char*>(fmt), 16)) return -1;
+      byteRate = fmt[8] | (fmt[9] << 8) | (fmt[10] << 16) | (static_cast<uint32_t>(fmt[11]) << 24);
+      f.seekg(static_cast<std::streamoff>(len - 16 + (len & 1)), std::ios::cur);
+    } else if (std::memcmp(hdr, "data", 4) == 0) {
+      return byteRate ? static_cast<double>(len) / byteRate : -1;
+    } else {
+      f.seekg(static_cast<std::streamoff>(len + (len & 1)), std::ios::cur);
+    }
+  }
+}
+
+double PcmLength(const sound::Pcm& p) {
+  if (p.sampleRate <= 0 || p.channels <= 0) return 0;
+  return static_cast<double>(p.samples.size()) / p.channels / p.sampleRate;
+}
+
+}  // namespace
+
+SpriteRef Assets::FromPixels(std::string name, int width, int height, std::vector<uint32_t> rgba, float ppu) {
+  auto sp = std::make_shared<qy::Sprite>();
+  sp->name = std::move(name);
+  sp->width = width;
+  sp->height = height;
+  sp->pixelsPerUnit = ppu > 0 ? ppu : 100.0f;
+  sp->rgba = std::make_shared<const std::vector<uint32_t>>(std::move(rgba));
+  return sp;
+}
+
+SpriteRef Assets::Sprite(const std::string& name) {
+  auto& cache = S().sprites;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  SpriteRef sp = LoadSprite(name);
+  cache.emplace(name, sp);
+  return sp;
+}
+
+std::shared_ptr<const sound::Pcm> Assets::Generate(const std::string& clipName) {
+  try {
+    return std::make_shared<const sound::Pcm>(sound::MakeClip(clipName));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<AudioClip> Assets::Clip(const std::string& name) {
+  Store& s = S();
+  if (auto it = s.clips.find(name); it != s.clips.end()) return it->second;
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  auto src = std::make_shared<ClipSource>();
+  std::string wav = Files::Join(Folders::assets(), name + ".wav");
+  double len = Files::Exists(wav) ? WavLength(wav) : -1;
+  if (len >= 0) {
+    src->wavPath = wav;
+    clip->length = len;
+  } else {
+    if (Files::Exists(wav)) Log::Error("Clip \"" + name + "\": " + wav + " is not a WAV file; using the generated one");
+    auto pcm = Generate(name);
+    if (!pcm) {
+      Log::Error("Unknown clip \"" + name + "\"; it will be silent");
+    } else {
+      clip->length = PcmLength(*pcm);
+      // Without a backend nobody plays the samples; the length is all that's needed.
+      if (Audio::backend()) src->pcm = std::move(pcm);
+    }
+  }
+  s.sources[name] = std::move(src);
+  s.clips.emplace(name, clip);
+  return clip;
+}
+
+std::shared_ptr<const ClipSource> Assets::SourceOf(const std::string& clipName) {
+  auto& m = S().sources;
+  auto it = m.find(clipName);
+  return it == m.end() ? nullptr : it->second;
+}
+
+void Assets::Preload() {
+  for (auto& n : art::SpriteNames()) Sprite(n);
+  for (auto& n : sound::ClipNames()) Clip(n);
+}
+
+void Assets::SetImageLoader(ImageLoader loader) { S().loader = std::move(loader); }
+
+void Assets::ClearCache() {
+  Store& s = S();
+  s.sprites.clear();
+  s.clips.clear();
+  s.sources.clear();
+}
+
+}  // namespace qy

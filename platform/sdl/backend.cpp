@@ -1,0 +1,148 @@
+// SDL start-up, the PNG loader of Assets, and offscreen rendering for headless screenshots.
+#include "platform/sdl/backend.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "platform/engine.hpp"
+#include "platform/log.hpp"
+#include "platform/render/assets.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/frame.hpp"
+#include "platform/sdl/executor.hpp"
+
+namespace qy::sdl {
+namespace {
+
+bool gInit = false;
+bool gImage = false;
+
+}  // namespace
+
+bool DecodePng(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgba, std::string& error) {
+  if (!gInit) Init(false);
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    error = IMG_GetError();
+    return false;
+  }
+  // RGBA8888 packs a pixel as 0xRRGGBBAA in a native word: what sprites hold.
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0);
+  SDL_FreeSurface(s);
+  if (!c) {
+    error = SDL_GetError();
+    return false;
+  }
+  w = c->w;
+  h = c->h;
+  rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  SDL_LockSurface(c);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + static_cast<ptrdiff_t>(y) * c->pitch);
+    std::copy(row, row + w, rgba.begin() + static_cast<ptrdiff_t>(y) * w);
+  }
+  SDL_UnlockSurface(c);
+  SDL_FreeSurface(c);
+  return true;
+}
+
+namespace {
+
+struct Offscreen {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~Offscreen() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+bool Draw(Offscreen& o, const DrawList& list, int w, int h, std::string* error) {
+  if (!gInit) Init(false);
+  if (w <= 0 || h <= 0) {
+    if (error) *error = "the screen size is empty";
+    return false;
+  }
+  o.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+  if (o.surface) o.renderer = SDL_CreateSoftwareRenderer(o.surface);
+  if (!o.renderer) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  Executor ex(o.renderer);
+  ex.Run(list, w, h);
+  SDL_RenderFlush(o.renderer);
+  return true;
+}
+
+}  // namespace
+
+void Init(bool window) {
+  if (!gInit) {
+    // No video subsystem headless: offscreen software rendering needs none, and there may be no display.
+    if (SDL_Init(window ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0) != 0) {
+      Log::Error(std::string("SDL failed to start: ") + SDL_GetError());
+    }
+    gImage = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (!gImage) Log::Error(std::string("SDL_image has no PNG support: ") + IMG_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
+    gInit = true;
+    Assets::SetImageLoader(DecodePng);
+    Automation::screenshot = [](const std::string& path) { return SaveEngineScreenshot(Engine::Current(), path); };
+  }
+  if (window && !SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      Log::Error(std::string("SDL video failed to start: ") + SDL_GetError());
+  }
+  if (window) InstallMixerAudio();
+}
+
+bool initialised() { return gInit; }
+
+void Shutdown() {
+  if (!gInit) return;
+  RemoveMixerAudio();
+  CloseFonts();
+  if (TTF_WasInit()) TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+  Assets::SetImageLoader(nullptr);
+  Automation::screenshot = nullptr;
+  gInit = false;
+}
+
+bool RenderOffscreen(const DrawList& list, int w, int h, std::vector<uint32_t>& rgba, std::string* error) {
+  Offscreen o;
+  if (!Draw(o, list, w, h, error)) return false;
+  rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  SDL_LockSurface(o.surface);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(o.surface->pixels) + static_cast<ptrdiff_t>(y) * o.surface->pitch);
+    std::copy(row, row + w, rgba.begin() + static_cast<ptrdiff_t>(y) * w);
+  }
+  SDL_UnlockSurface(o.surface);
+  return true;
+}
+
+ScreenshotResult SaveScreenshot(const DrawList& list, int w, int h, const std::string& path) {
+  ScreenshotResult r;
+  Offscreen o;
+  if (!Draw(o, list, w, h, &r.error)) return r;
+  if (IMG_SavePNG(o.surface, path.c_str()) != 0) {
+    r.error = std::string("could not write ") + path + ": " + IMG_GetError();
+    return r;
+  }
+  r.ok = true;
+  r.width = w;
+  r.height = h;
+  return r;
+}
+
+ScreenshotResult SaveEngineScreenshot(Engine& engine, const std::string& path) {
+  DrawList list;
+  FrameBuilder::Build(engine, list);
+  return SaveScreenshot(list, engine.screenWidth(), engine.screenHeight(), path);
+}
+
+}  // namespace qy::sdl

@@ -1,0 +1,38 @@
+// The SDL backend as the rest of the platform sees it; no SDL header leaks from here.
+// Limits: the software renderer scales with nearest-neighbour sampling; audio only in window mode.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/automation.hpp"
+
+namespace qy {
+
+class DrawList;
+class Engine;
+
+namespace sdl {
+
+// Starts SDL (no video subsystem unless window), SDL_image and SDL_ttf; installs the PNG
+// loader and the headless screenshot. In window mode also opens the audio device. Idempotent.
+void Init(bool window);
+void Shutdown();
+bool initialised();
+
+// Runs a draw list on an offscreen software renderer of w x h pixels.
+// Pixels come back as 0xRRGGBBAA, top row first.
+bool RenderOffscreen(const DrawList& list, int w, int h, std::vector<uint32_t>& rgba, std::string* error = nullptr);
+ScreenshotResult SaveScreenshot(const DrawList& list, int w, int h, const std::string& path);
+// Builds the current frame of the engine and saves it.
+ScreenshotResult SaveEngineScreenshot(Engine& engine, const std::string& path);
+
+// Decodes a PNG into 0xRRGGBBAA pixels (what Assets uses for replacement art).
+bool DecodePng(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgba, std::string& error);
+
+// The SDL_mixer audio backend; false (logged once) when no device opens.
+bool InstallMixerAudio();
+void RemoveMixerAudio();
+
+}  // namespace sdl
+}  // namespace qy

@@ -1,0 +1,41 @@
+// Runs a DrawList on an SDL renderer: sprites as cached textures (tinted by colour and alpha
+// mod), fills, and text labels through SDL_ttf, each cut to its clip rectangle and masks.
+#pragma once
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace qy {
+
+class DrawList;
+
+namespace sdl {
+
+class Executor {
+ public:
+  explicit Executor(SDL_Renderer* renderer);
+  ~Executor();
+  Executor(const Executor&) = delete;
+  Executor& operator=(const Executor&) = delete;
+
+  // Output pixels per logical pixel (high-DPI windows), so text renders crisp.
+  void SetPixelScale(float s);
+  // Clears with the list's background and draws every command; logical size w x h.
+  void Run(const DrawList& list, int w, int h);
+
+  struct Stats {
+    int images = 0, fills = 0, labels = 0, pieces = 0;
+    size_t textures = 0, textTextures = 0;
+  };
+  const Stats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Closes the shared fonts (at shutdown).
+void CloseFonts();
+
+}  // namespace sdl
+}  // namespace qy
