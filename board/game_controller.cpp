@@ -1,0 +1,449 @@
+#include "board/game_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/ui/image.hpp"
+#include "ui/ui_controller.hpp"
+
+namespace game {
+
+using qy::Log;
+using qy::Ref;
+using qy::Vec3;
+using BlockID = Save::BlockID;
+using CandyType = Save::CandyType;
+
+// [SECTION] Statics
+
+qy::Ref<qy::Object> GameController::fader_, GameController::faderGlobal_, GameController::fader;
+std::function<bool()> GameController::func;
+float GameController::faderValue_ = 0.2f;
+qy::Event<> GameController::candiesDeleted;
+qy::Event<> GameController::candiesOperationsStarts;
+qy::Event<> GameController::onGameWin;
+qy::Event<bool, bool> GameController::candiesOperationsEnded;
+qy::Event<const GameController::FieldCell*, GameController::Direction> GameController::nothingToDelete;
+qy::Event<const std::string&> GameController::onGameOver;
+std::vector<float> GameController::candySize;
+std::vector<float> GameController::modSize;
+float GameController::CandiesDistance = 0;
+std::shared_ptr<GameController::GameInformation> GameController::gameInfo;
+Grid<qy::Ref<qy::Object>> GameController::blocks;
+Grid<GameController::FieldCell> GameController::sweets;
+Grid<GameController::FieldCell> GameController::mods;
+Grid<GameController::BoosterAnimationItem> GameController::redCrosses;
+std::shared_ptr<SceneConnect::LevelData> GameController::levelData;
+GameController* GameController::Instance = nullptr;
+Grid<qy::Ref<qy::ParticleSystem>> board::FieldCell::particle;
+
+board::BoosterAnimationItem::BoosterAnimationItem(const qy::Ref<qy::Object>& prefab, bool canUse_) : canUse(canUse_) {
+  instance = qy::Instantiate(prefab);
+  instance->SetPosition({0, 0, 0});
+  animator = instance->GetComponent<qy::Animator>();
+}
+
+namespace {
+
+std::string Format(const std::string& pattern, const std::vector<std::string>& args) {
+  std::string out = pattern;
+  for (size_t k = 0; k < args.size(); ++k) {
+    std::string key = "{" + std::to_string(k) + "}";
+    for (size_t p; (p = out.find(key)) != std::string::npos;) out.replace(p, key.size(), args[k]);
+  }
+  return out;
+}
+
+std::string CellName(const char* pattern, int i, int j) { return Format(pattern, {std::to_string(i), std::to_string(j)}); }
+
+qy::Vec2 SpriteSize(const qy::SpriteRef& s) { return s ? s->size() : qy::Vec2{1, 1}; }
+
+}  // namespace
+
+UIController* GameController::ui() const {
+  if (!UIController) return nullptr;
+  auto c = UIController->GetComponent<game::UIController>();
+  return c.TryGet();
+}
+
+// [SECTION] Start-up
+
+void GameController::OnCreate() {
+  Instance = this;
+  try {
+    // The banner routine arrives with the advertising stand-ins.
+    levelData = SceneConnect::returnData;
+    changeMedia();
+    if (Save::gameData && Save::gameData->settings && Save::gameData->settings->fps && fpsCounter)
+      fpsCounter->object().SetActive(true);
+    fader_ = faderS;
+    faderGlobal_ = faderGlobalS;
+    fader = fader_;
+    if (faderGlobalS) faderGlobalS->SetActive(false);
+    std::string greeting = GreetingText();
+    StartRoutine(GameSceneFader(
+                     [this, greeting] {
+                       if (auto* u = ui()) u->StartRoutine(u->ShowMessage(greeting, 1, ShowUI::defaultAlert), "ShowMessage");
+                     },
+                     FaderFunctions::fromBlack),
+                 "GameSceneFader");
+    UIController = engine().FindWithTag("UIController");
+    InitializeVariables();
+    if (levelData) {
+      initStatus = SetupLevel();
+    } else {
+      canTouch = false;
+      Log::Error("[Quimbly Editor] Level data error");
+    }
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[Quimbly Editor] Game scene start-up failed: ") + e.what());
+  }
+}
+
+std::string GameController::GreetingText() {
+  std::string num = std::to_string(levelData ? levelData->levelNum : 0);
+  if (!startMessages.empty()) {
+    const std::string& m = startMessages[size_t(qy::Random::Range(0, int(startMessages.size())))];
+    return Format("{0} Level {1}", {m, num});
+  }
+  return Format("Raise shields for candy! Level {0}", {num});
+}
+
+void GameController::InitializeVariables() {
+  faderValue_ = faderValue == 0 ? 0.2f : faderValue;
+  gameInfo = std::make_shared<GameInformation>();
+  const Save::Level* lvl = levelData ? levelData->levelInfo.get() : nullptr;
+  gameInfo->targetScore = lvl ? lvl->maxScore : 0;
+  gameInfo->maxMoves = gameInfo->currentMoves = lvl ? lvl->goals : 0;
+  rayTouch = qy::Ray{Vec3{0, 0, 0}, Vec3::forward() * 100};
+  if (animationSpeed <= 0) animationSpeed = 5;
+  canTouch = true;
+  endTouchObj = FieldCell{};
+  if (!subscribed_) {
+    subscribed_ = true;
+    handlers_ = {
+        candiesOperationsStarts.Add([this] { OnCandyProcessesStarts(); }),
+        candiesOperationsEnded.Add([this](bool r, bool c) { OnCandyProcessesEnded(r, c); }),
+        candiesDeleted.Add([this] { OnCandyDeleted(); }),
+        nothingToDelete.Add([this](const FieldCell* o, Direction d) { OnNothingToDelete(o, d); }),
+        onGameWin.Add([this] { OnGameWin(); }),
+        onGameOver.Add([this](const std::string& a) { OnGameOver(a); }),
+    };
+  }
+  auto* u = ui();
+  if (!u) throw std::runtime_error("no object tagged \"UIController\" with its interface controller");
+  u->InitUI();
+}
+
+void GameController::OnDisabled() {
+  if (!subscribed_) return;
+  subscribed_ = false;
+  candiesOperationsStarts.Remove(handlers_[0]);
+  candiesOperationsEnded.Remove(handlers_[1]);
+  candiesDeleted.Remove(handlers_[2]);
+  nothingToDelete.Remove(handlers_[3]);
+  onGameWin.Remove(handlers_[4]);
+  onGameOver.Remove(handlers_[5]);
+  handlers_.clear();
+}
+
+void GameController::OnDestroyed() {
+  if (Instance == this) Instance = nullptr;
+}
+
+int GameController::CountSpecialBlocks(BlockID id) const {
+  int n = 0;
+  for (int i = 0; i < mods.rows(); ++i)
+    for (int j = 0; j < mods.cols(); ++j)
+      if (mods(i, j).blockID == id) ++n;
+  return n;
+}
+
+bool GameController::SetupLevel() {
+  const Save::Level& L = *levelData->levelInfo;
+  // A level the board cannot be built from is refused whole; its problems were logged when
+  // the game data was read.
+  if (!Save::IsPlayable(L)) {
+    Log::Error("[Quimbly Editor] Level " + std::to_string(L.levelNum) + " can't be played: " +
+               [&] { auto p = Save::ValidateLevel(L); return p.empty() ? std::string("bad board") : p.front(); }());
+    canTouch = false;
+    return false;
+  }
+  const int W = L.fieldWidth, H = L.fieldHeight;
+
+  // 1. Large boards move faster so a move doesn't drag.
+  if (H > 8 || W > 8) {
+    animationSpeed = 2;
+    fallingSpeed = 2.0f;
+  }
+  // 2. Grids
+  blocks = Grid<Ref<qy::Object>>(H, W);
+  sweets = Grid<FieldCell>(H, W);
+  mods = Grid<FieldCell>(H, W);
+
+  // 3. Screen and header bars in world units
+  screenSize = mainCamera->ViewportToWorldPoint({1, 1, 0});
+  upperHeader->GetWorldCorners(upperHeaderCorners.data());
+  downHeader->GetWorldCorners(downHeaderCorners.data());
+  const float U = upperHeaderCorners[0].y, D = downHeaderCorners[1].y, M = fieldMarginTopBottom;
+
+  // 4. Cell size
+  float a = (2 * screenSize.x - 2 * fieldMarginLR) / float(W);
+  float b = (std::fabs(U) + std::fabs(D) - 2 * M) / float(H);
+  CandiesDistance = std::min(a, b);
+  blockSize = std::min(std::min(a, b), 0.7f);
+
+  // 5. Scale the templates, so every copy inherits it
+  qy::Vec2 bs = SpriteSize(blockPrefab->GetComponent<qy::SpriteRenderer>()->sprite);
+  blockPrefab->SetLocalScale({blockSize / bs.x, blockSize / bs.y, 0});
+  maskPrefab->SetLocalScale({blockSize / bs.x, blockSize / bs.y, 0});
+
+  // 6. Sprite scales
+  candySize.assign(itemData.candies.size(), 0);
+  for (size_t k = 0; k < itemData.candies.size(); ++k) candySize[k] = blockSize / SpriteSize(itemData.candies[k].itemSprite).x;
+  modSize.assign(itemData.other.size(), 0);
+  for (size_t k = 0; k < itemData.other.size(); ++k) modSize[k] = blockSize / SpriteSize(itemData.other[k].itemSprite).x;
+
+  // 7. Markers
+  redCrosses = Grid<BoosterAnimationItem>(H, W);
+
+  // 8. The first cell's centre: columns centred on x = 0, rows centred between the headers
+  firstPosX = W % 2 == 1 ? -(blockSize * float(W / 2)) : -(blockSize * float(W / 2) - blockSize / 2);
+  float d = float(H - 1) / 2.0f * blockSize;
+  float centreY = (U - M) - ((U - M) + (std::fabs(D) - M)) / 2.0f;
+  firstPosY = centreY + d;
+
+  // 9. From here on a failure is reported and the level stays half-built.
+  try {
+    FieldCell::particle = Grid<Ref<qy::ParticleSystem>>(H, W);
+    // 10. Cells in reading order. Positions follow the column, so a cell missing from the
+    // file leaves a gap instead of pulling the rest of its row to the left.
+    const std::vector<int32_t> codes = Save::CellGrid(L);
+    for (int i = 0; i < H; ++i) {
+      for (int j = 0; j < W; ++j) {
+        const int z = codes[size_t(i * W + j)];
+        if (z == Save::kNoCell) {
+          // Unlisted: a hole without background, so nothing invisible takes part in play.
+          Log::Error("[Quimbly Editor] Level " + std::to_string(L.levelNum) + ": cell [" + std::to_string(i) + ", " +
+                     std::to_string(j) + "] is missing from savedBlock; it is left as a hole");
+          sweets(i, j).blockID = BlockID::empty;
+          sweets(i, j).candyID = CandyType::empty;
+          mods(i, j).blockID = BlockID::empty;
+          sweets(i, j).index = mods(i, j).index = FieldCell::Index(i, j);
+          continue;
+        }
+        bool flag = (i + j + W) % 2 == 1;
+        BuildCell(i, j, z, firstPosX + float(j) * blockSize, firstPosY - float(i) * blockSize, flag);
+      }
+    }
+    // 11. The set-up scan re-colours ready-made lines; it never waits.
+    StartRoutine(FindDuplicates(true, nullptr, Direction::up, false), "FindDuplicates");
+    // 12. Goals
+    BuildGoals();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Level setup failed: ") + e.what());
+    return false;
+  }
+  return true;
+}
+
+void GameController::BuildCell(int i, int j, int z, float X, float Y, bool flag) {
+  const Save::Level& L = *levelData->levelInfo;
+  qy::Engine& e = engine();
+  auto parent = playFieldParent;
+
+  // 10.1 background
+  mods(i, j).blockID = BlockID::nil;
+  auto bg = qy::Instantiate(blockPrefab);
+  bg->SetPosition({0, 0, 0});
+  // 10.2 mask
+  if (z != 0 && z != 1) {
+    auto mask = qy::Instantiate(maskPrefab);
+    mask->SetParent(parent, true);
+    mask->SetLocalPosition({X, Y, -10});
+    mask->SetName(CellName("mask#{0}&{1}", i, j));
+    if (auto m = mask->GetComponent<qy::SpriteMask>()) m->sprite = maskSprite;
+  } else {
+    mods(i, j).blockID = BlockID::empty;
+  }
+  // 10.3 colour, place and name
+  bg->SetParent(parent, true);
+  auto sr = bg->GetComponent<qy::SpriteRenderer>();
+  sr->color = Save::CheckerColors(L)[flag ? 1 : 0];
+  bg->SetLocalPosition({X, Y, -10});
+  bg->SetName(CellName("block#{0}&{1}", i, j));
+  sr->visibleInsideMask = true;
+  blocks(i, j) = bg;
+  bg->SetTag("FieldObject");
+  auto fo = bg->AddComponent<FieldObject>();
+  fo->row = i;
+  fo->column = j;
+
+  Vec3 bgWorld = bg->position();
+  // 10.4 marker and crush effect
+  if (z != 0 && z != 1 && z != 2) {
+    redCrosses(i, j) = BoosterAnimationItem(redCrossPrefab, true);
+    auto inst = redCrosses(i, j).instance;
+    inst->SetParent(parent, true);
+    inst->SetLocalPosition({X, Y, -22});
+    inst->SetLocalScale(Vec3::one() * (blockSize * 0.95f));
+    inst->SetActive(false);
+    auto p = qy::Instantiate(candyCrushParticle->objectRef());
+    p->SetPosition(bgWorld + Vec3{0, 0, -2});
+    p->SetParent(parent, true);
+    auto ps = p->GetComponent<qy::ParticleSystem>();
+    ps->RemoveSprite(0);
+    FieldCell::particle(i, j) = ps;
+  }
+
+  auto makeCellObject = [&](const std::string& name, const qy::SpriteRef& sprite, float zOffset) {
+    auto o = e.CreateObject(name);
+    o->SetPosition(bgWorld + Vec3{0, 0, zOffset});
+    auto col = o->AddComponent<qy::BoxCollider>();
+    auto r = o->AddComponent<qy::SpriteRenderer>();
+    r->sprite = sprite;
+    r->visibleInsideMask = true;
+    return std::make_pair(o, col);
+  };
+
+  // 10.5 a candy
+  const bool candy = z == 0 || z == 1 || z == 3 || z == 4 || (z >= 7 && z <= 12);
+  if (candy) {
+    int n = int(itemData.candies.size());
+    int c = (z >= 7 && z <= 12) ? z - 7 : Save::Randomizer(0, n - 1);
+    auto& sw = sweets(i, j);
+    auto o = e.CreateObject("candy");
+    o->AddComponent<qy::BoxCollider>()->size = Vec3(SpriteSize(itemData.candies[size_t(c)].itemSprite));
+    auto r = o->AddComponent<qy::SpriteRenderer>();
+    auto cfo = o->AddComponent<FieldObject>();
+    cfo->row = i;
+    cfo->column = j;
+    cfo->candyType = CandyType(c);
+    r->sprite = itemData.candies[size_t(c)].itemSprite;
+    o->SetParent(parent, true);
+    o->SetPosition(bgWorld + Vec3{0, 0, -5});
+    o->SetLocalScale(Vec3::one() * (candySize[size_t(c)] * 0.9f));
+    o->SetName(CellName("candy[{0},{1}]", i, j));
+    r->visibleInsideMask = true;
+    sw.cell = o;
+    sw.blockID = BlockID::candy;
+    sw.candyID = CandyType(c);
+    if (z != 0 && z != 1) FieldCell::particle(i, j)->AddSprite(candyCrushSprites[size_t(c)]);
+  } else if (z == 2) {
+    // 10.6 a locked cell
+    sweets(i, j).blockID = BlockID::empty;
+    sweets(i, j).candyID = CandyType::empty;
+    auto [o, col] = makeCellObject(CellName("locked[{0},{1}]", i, j), itemData.other[3].itemSprite, -10);
+    mods(i, j).cell = o;
+    mods(i, j).blockID = BlockID::locked;
+    o->SetParent(parent, true);
+    o->SetLocalScale(Vec3::one() * (modSize[3] * 0.97f));
+    col->size = Vec3(SpriteSize(itemData.other[3].itemSprite));
+  }
+  // 10.7 modifications
+  if (z == 4 || z == 5 || z == 6) {
+    int k = z == 5 ? 0 : z == 4 ? 1 : 2;
+    const char* names[] = {"rock[{0},{1}]", "ice[{0},{1}]", "cookie[{0},{1}]"};
+    auto [o, col] = makeCellObject(CellName(names[k], i, j), itemData.other[size_t(k)].itemSprite, -10);
+    mods(i, j).cell = o;
+    auto& ps = FieldCell::particle(i, j);
+    if (z == 5) {
+      mods(i, j).blockID = BlockID::block;
+      sweets(i, j).blockID = BlockID::empty;
+      sweets(i, j).candyID = CandyType::empty;
+      ps->AddSprite(candyCrushSprites[7]);
+    } else if (z == 4) {
+      mods(i, j).blockID = BlockID::ice;
+      ps->AddSprite(candyCrushSprites[6]);
+    } else {
+      mods(i, j).blockID = BlockID::cookie;
+      ps->AddSprite(candyCrushSprites[8]);
+      sweets(i, j).candyID = CandyType::nil;
+    }
+    o->SetLocalScale(Vec3::one() * (modSize[size_t(k)] * 0.93f));
+    o->SetParent(parent, true);
+    col->size = o->GetComponent<qy::SpriteRenderer>()->bounds().size;
+  }
+  // 10.8 indexes and tags
+  sweets(i, j).index = FieldCell::Index(i, j);
+  mods(i, j).index = FieldCell::Index(i, j);
+  if (sweets(i, j).cell) sweets(i, j).cell->SetTag("FieldObject");
+  if (mods(i, j).cell) mods(i, j).cell->SetTag("FieldObject");
+}
+
+void GameController::BuildGoals() {
+  const Save::Level& L = *levelData->levelInfo;
+  int n = 0;
+  for (int t : L.target)
+    if (t > 0) ++n;
+  const bool big = n >= 4;
+  const float icon = big ? 21.f : 27.f;
+  const float step = icon + 5.f;
+  float x = big ? -26.f : (n == 1 ? 0.f : n == 2 ? -16.f : -32.f);
+  float y = big ? 13.f : 0.f;
+  int placed = 0;
+  for (size_t k = 0; k < L.target.size(); ++k) {
+    if (L.target[k] <= 0) continue;
+    // Kinds past the locked tile have no cells to count; the validator reported them.
+    if (k > size_t(BlockID::locked)) continue;
+    auto goal = qy::Instantiate(goalCandyPrefab);
+    goal->SetParent(goalHeader->objectRef(), false);
+    auto label = goal->FindChild("#Background/#TargetScore");
+    Ref<qy::Text> text = label ? label->GetComponent<qy::Text>() : Ref<qy::Text>();
+    if (text) text->text = std::to_string(L.target[k]);
+    auto rt = goal->GetComponent<qy::RectTransform>();
+    rt->SetSize({icon, icon});
+    goal->SetLocalScale(Vec3::one());
+    rt->SetLocalPosition({x, y});
+    if (k <= 5) {
+      if (auto img = goal->GetComponent<qy::Image>()) img->sprite = itemData.candies[k].itemSprite;
+      auto& g = gameInfo->targetInfo[{CandyType(int(k)), BlockID::nil}];
+      g.targetCount = L.target[k];
+      g.targetCountText = text;
+    } else {
+      auto& g = gameInfo->targetInfo[{CandyType::red, BlockID(int(k))}];
+      g.targetCount = CountSpecialBlocks(BlockID(int(k)));
+      g.targetCountText = text;
+    }
+    ++placed;
+    // Only the first row wraps: icons past the sixth carry on along the second row.
+    if (big && placed == 3) {
+      x = -26.f;
+      y = 13.f - 26.f;
+    } else {
+      x += step;
+    }
+  }
+}
+
+// [SECTION] Turn cycle: what the board needs until the whole cycle lands
+
+void GameController::OnCandyProcessesStarts() { canTouch = false; }
+
+void GameController::OnPlayerMoveEnd(bool) {}
+
+void GameController::OnCandyProcessesEnded(bool, bool) {
+  // The board is at rest: bring the cell objects' mirrors up to date and give touch back.
+  for (int i = 0; i < sweets.rows(); ++i)
+    for (int j = 0; j < sweets.cols(); ++j)
+      if (auto c = sweets(i, j).cell)
+        if (auto fo = c->GetComponent<FieldObject>()) {
+          fo->row = i;
+          fo->column = j;
+          fo->candyType = sweets(i, j).candyID;
+        }
+  canTouch = true;
+}
+
+void GameController::OnNothingToDelete(const FieldCell*, Direction) { OnCandyProcessesEnded(false, false); }
+
+void GameController::OnCandyDeleted() { canContinue = true; }
+
+void GameController::OnGameWin() {}
+
+void GameController::OnGameOver(const std::string&) {}
+
+}  // namespace game

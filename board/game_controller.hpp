@@ -1,0 +1,173 @@
+// The controller of the "Game" scene: owns the board of the level being played.
+//
+// [SECTION] Data model      fields set by the scene, run state, the static grids
+// [SECTION] Start-up        OnCreate, InitializeVariables, SetupLevel
+// [SECTION] Turn cycle      the IGameController callbacks
+// [SECTION] Detection       FindDuplicates and its clearing / re-colouring
+// [SECTION] Media, fader    changeMedia, GameSceneFader
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/board_types.hpp"
+#include "board/world_media.hpp"
+#include "data/save.hpp"
+#include "data/scene_connect.hpp"
+#include "platform/event.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
+
+namespace game {
+
+class UIController;
+
+// The turn-cycle callbacks, in slot order.
+class IGameController {
+ public:
+  virtual ~IGameController() = default;
+  virtual void OnCandyProcessesStarts() = 0;
+  virtual void OnPlayerMoveEnd(bool withCookieAdd) = 0;
+  virtual void OnCandyProcessesEnded(bool refill, bool withCookieAdd) = 0;
+  virtual void OnNothingToDelete(const board::FieldCell* obj, board::Direction dir) = 0;
+  virtual void OnCandyDeleted() = 0;
+  virtual void OnGameWin() = 0;
+  virtual void OnGameOver(const std::string& arg) = 0;
+};
+
+class GameController : public qy::Behaviour<GameController>, public IGameController {
+ public:
+  using FieldCell = board::FieldCell;
+  using FieldObject = board::FieldObject;
+  using GameInformation = board::GameInformation;
+  using GoalInfo = board::GoalInfo;
+  using ItemData = board::ItemData;
+  using Blocks = board::Blocks;
+  using BoosterAnimationItem = board::BoosterAnimationItem;
+  using Mapping = board::Mapping;
+  using Direction = board::Direction;
+  enum class FaderFunctions { toBlackAndBack = 1, fromBlack = 2, imperfectBlack = 3, fromImperfectBlack = 4, toBlack = 5 };
+  using FaderMethods = std::function<void()>;
+
+  // [SECTION] Data model: set by the scene
+  std::vector<WorldMedia> worldMedias;
+  float faderValue = 0;
+  float fieldMarginLR = 0;
+  float fieldMarginTopBottom = 0;
+  int animationSpeed = 0;
+  float fallingSpeed = 1;
+  float acceleration = 0.5f;  // held; the fall does not use it
+  qy::Ref<qy::ParticleSystem> candyCrushParticle;
+  qy::Ref<qy::Object> redCrossPrefab;
+  std::vector<std::string> startMessages;
+  std::vector<qy::SpriteRef> candyCrushSprites;  // 0..5 by colour, 6 ice, 7 rock, 8 cookie
+  ItemData itemData;
+  qy::Ref<qy::Object> pausePopup;  // held
+  qy::Ref<qy::Object> faderS;
+  qy::Ref<qy::Object> faderGlobalS;
+  qy::Ref<qy::Object> musicSwitcher, soundSwitcher;  // held
+  qy::Ref<qy::Camera> mainCamera;
+  qy::Ref<qy::Text> fpsCounter;
+  qy::Ref<qy::Object> blockPrefab;
+  qy::Ref<qy::Object> maskPrefab;
+  qy::Ref<qy::Object> playFieldParent;
+  qy::Ref<qy::RectTransform> upperHeader, downHeader;
+  qy::Ref<qy::Object> goalCandyPrefab;
+  qy::Ref<qy::RectTransform> goalHeader;
+  qy::SpriteRef blockPrefabSprite;  // held
+  qy::SpriteRef maskSprite;
+  qy::Ref<qy::Canvas> mainCanvas;  // held
+
+  // Run state
+  qy::Ref<qy::Object> UIController;  // the object tagged "UIController"
+  bool canTouch = false;
+  bool canContinue = true;
+  bool isCookieDeleted = false, isCandyDeletedYet = false;
+  qy::Vec3 screenSize;
+  std::array<qy::Vec3, 4> upperHeaderCorners{}, downHeaderCorners{};
+  float blockSize = 0;
+  float firstPosX = 0, firstPosY = 0;
+  qy::Vec3 touchBeginPosition, touchEndPosition, endTouch;
+  qy::Ray rayTouch;
+  qy::RaycastHit touchHit;
+  FieldCell firstTouchObj;
+  FieldCell endTouchObj;
+  bool initStatus = false;
+
+  // Statics: they outlive the scene; every start of the scene sets them afresh.
+  static qy::Ref<qy::Object> fader_, faderGlobal_, fader;
+  static std::function<bool()> func;
+  static float faderValue_;
+  static qy::Event<> candiesDeleted;
+  static qy::Event<> candiesOperationsStarts;
+  static qy::Event<> onGameWin;
+  static qy::Event<bool, bool> candiesOperationsEnded;
+  static qy::Event<const FieldCell*, Direction> nothingToDelete;
+  static qy::Event<const std::string&> onGameOver;
+  static std::vector<float> candySize;
+  static std::vector<float> modSize;
+  static float CandiesDistance;
+  static std::shared_ptr<GameInformation> gameInfo;
+  static Grid<qy::Ref<qy::Object>> blocks;
+  static Grid<FieldCell> sweets;
+  static Grid<FieldCell> mods;
+  static Grid<BoosterAnimationItem> redCrosses;
+  static std::shared_ptr<SceneConnect::LevelData> levelData;
+  // The one live controller, for automation and tests.
+  static GameController* Instance;
+
+  GameController() = default;
+  GameController(const GameController&) = default;
+
+  // [SECTION] Start-up
+  void OnCreate() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
+  void InitializeVariables();
+  bool SetupLevel();
+  int CountSpecialBlocks(Save::BlockID id) const;
+  std::string GreetingText();
+
+  // [SECTION] Turn cycle (what the board needs of it so far)
+  void OnCandyProcessesStarts() override;
+  void OnPlayerMoveEnd(bool withCookieAdd) override;
+  void OnCandyProcessesEnded(bool refill, bool withCookieAdd) override;
+  void OnNothingToDelete(const FieldCell* obj, Direction dir) override;
+  void OnCandyDeleted() override;
+  void OnGameWin() override;
+  void OnGameOver(const std::string& arg) override;
+
+  // [SECTION] Detection
+  qy::Routine FindDuplicates(bool fast, const FieldCell* thisObjField, Direction objChangeDirection, bool calcMoves);
+  void ResetCandy(bool vertical, int rowNum, int from, int to);
+  void DeleteDuplicates(bool vertical, int rowNum, int from, int to);
+  void CalculateScore(Save::CandyType candyType, int count);
+
+  // [SECTION] Falling and refill
+  void AddCandies();
+  bool FallStep();
+  qy::Routine CandyFalled(qy::Ref<qy::Object> candy);
+  // Runs f once now and once after the end of every frame until it returns true.
+  static qy::Routine StartLoopFunc(std::function<bool()> f, int32_t startCount = INT32_MIN);
+
+  // [SECTION] Media and fader
+  void changeMedia();
+  static qy::Routine GameSceneFader(FaderMethods function, FaderFunctions functionIndex);
+
+  // The interface controller on the object tagged "UIController", or null.
+  game::UIController* ui() const;
+
+ private:
+  void BuildCell(int i, int j, int z, float x, float y, bool flag);
+  void BuildGoals();
+  bool subscribed_ = false;
+  std::vector<qy::HandlerId> handlers_;
+};
+
+}  // namespace game
