@@ -64,7 +64,7 @@ bool Draw(Offscreen& o, const DrawList& list, int w, int h, std::string* error) 
     if (error) *error = "the screen size is empty";
     return false;
   }
-  o.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+  o.surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (o.surface) o.renderer = SDL_CreateSoftwareRenderer(o.surface);
   if (!o.renderer) {
     if (error) *error = SDL_GetError();
@@ -119,10 +119,36 @@ bool RenderOffscreen(const DrawList& list, int w, int h, std::vector<uint32_t>& 
   SDL_LockSurface(o.surface);
   for (int y = 0; y < h; ++y) {
     auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(o.surface->pixels) + static_cast<ptrdiff_t>(y) * o.surface->pitch);
-    std::copy(row, row + w, rgba.begin() + static_cast<ptrdiff_t>(y) * w);
+    for (int x = 0; x < w; ++x) rgba[static_cast<size_t>(y) * w + x] = (row[x] << 8) | (row[x] >> 24);
   }
   SDL_UnlockSurface(o.surface);
   return true;
+}
+
+OffscreenTarget::OffscreenTarget(int w, int h) : w_(w), h_(h) {
+  if (!gInit) Init(false);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    SDL_FreeSurface(s);
+    return;
+  }
+  surface_ = s;
+  renderer_ = r;
+  executor_ = new Executor(r);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  delete executor_;
+  if (renderer_) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer_));
+  if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
+}
+
+void OffscreenTarget::Draw(const DrawList& list) {
+  if (!ok()) return;
+  executor_->Run(list, w_, h_);
+  SDL_RenderFlush(static_cast<SDL_Renderer*>(renderer_));
 }
 
 ScreenshotResult SaveScreenshot(const DrawList& list, int w, int h, const std::string& path) {

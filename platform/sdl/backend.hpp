@@ -27,6 +27,27 @@ ScreenshotResult SaveScreenshot(const DrawList& list, int w, int h, const std::s
 // Builds the current frame of the engine and saves it.
 ScreenshotResult SaveEngineScreenshot(Engine& engine, const std::string& path);
 
+// A software-rendered offscreen picture that keeps its textures between frames (benchmarks,
+// repeated screenshots).
+class Executor;
+class OffscreenTarget {
+ public:
+  OffscreenTarget(int w, int h);
+  ~OffscreenTarget();
+  OffscreenTarget(const OffscreenTarget&) = delete;
+  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+  bool ok() const { return renderer_ != nullptr; }
+  // Executes the list and waits for the drawing to land in the pixels.
+  void Draw(const DrawList& list);
+  Executor& executor() { return *executor_; }
+
+ private:
+  int w_, h_;
+  void* surface_ = nullptr;
+  void* renderer_ = nullptr;
+  Executor* executor_ = nullptr;
+};
+
 // Decodes a PNG into 0xRRGGBBAA pixels (what Assets uses for replacement art).
 bool DecodePng(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgba, std::string& error);
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/log.hpp"
 #include "platform/render/clip.hpp"
@@ -61,10 +62,90 @@ TTF_Font* FontFor(int px, bool bold) {
 
 // [SECTION] Sprite textures
 
+// A copy of (a region of) a sprite at the size it is drawn, for renderers that scale slowly.
+struct ScaledTexture {
+  SDL_Rect src{};
+  int w = 0, h = 0;
+  SDL_Texture* tex = nullptr;
+  long long used = 0;
+};
+constexpr size_t kScaledPerSprite = 4;
+
 struct SpriteTexture {
   SpriteRef keep;  // the cache holds the sprite, so the key never names a freed one
   SDL_Texture* tex = nullptr;
+  std::vector<ScaledTexture> scaled;
 };
+
+// Weights of the source pixels that cover each target pixel (area averaging: smooth when
+// shrinking, a soft nearest when growing).
+struct Tap {
+  int first = 0;
+  std::vector<float> w;
+};
+std::vector<Tap> Taps(int srcLen, int dstLen) {
+  std::vector<Tap> taps(static_cast<size_t>(dstLen));
+  double scale = static_cast<double>(srcLen) / dstLen;
+  for (int i = 0; i < dstLen; ++i) {
+    double a = i * scale, b = (i + 1) * scale;
+    if (scale < 1) {  // growing: one source pixel, or a blend of two at the seam
+      a = (i + 0.5) * scale - 0.5;
+      int f = static_cast<int>(std::floor(a));
+      double t = a - f;
+      Tap& tp = taps[static_cast<size_t>(i)];
+      int f0 = std::clamp(f, 0, srcLen - 1), f1 = std::clamp(f + 1, 0, srcLen - 1);
+      tp.first = f0;
+      if (f1 == f0) tp.w = {1.0f};
+      else tp.w = {static_cast<float>(1 - t), static_cast<float>(t)};
+      continue;
+    }
+    int f = static_cast<int>(std::floor(a)), l = std::min(srcLen, static_cast<int>(std::ceil(b)));
+    Tap& tp = taps[static_cast<size_t>(i)];
+    tp.first = f;
+    for (int k = f; k < l; ++k) tp.w.push_back(static_cast<float>((std::min<double>(b, k + 1) - std::max<double>(a, k)) / scale));
+  }
+  return taps;
+}
+
+// Resamples a region of 0xRRGGBBAA pixels to w x h, as 0xAARRGGBB, with premultiplied averaging
+// so transparent edges don't darken.
+std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h) {
+  auto tx = Taps(src.w, w), ty = Taps(src.h, h);
+  std::vector<float> rows(static_cast<size_t>(w) * src.h * 4);
+  for (int y = 0; y < src.h; ++y) {
+    const uint32_t* row = px.data() + static_cast<size_t>(src.y + y) * pitch + src.x;
+    for (int x = 0; x < w; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      const Tap& t = tx[static_cast<size_t>(x)];
+      for (size_t k = 0; k < t.w.size(); ++k) {
+        uint32_t p = row[t.first + static_cast<int>(k)];
+        float a = static_cast<float>(p & 0xFF) * t.w[k];
+        acc[0] += static_cast<float>(p >> 24) * a;
+        acc[1] += static_cast<float>((p >> 16) & 0xFF) * a;
+        acc[2] += static_cast<float>((p >> 8) & 0xFF) * a;
+        acc[3] += a;
+      }
+      std::copy(acc, acc + 4, rows.begin() + (static_cast<ptrdiff_t>(y) * w + x) * 4);
+    }
+  }
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const Tap& t = ty[static_cast<size_t>(y)];
+    for (int x = 0; x < w; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (size_t k = 0; k < t.w.size(); ++k) {
+        const float* p = &rows[(static_cast<size_t>(t.first + static_cast<int>(k)) * w + x) * 4];
+        for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.w[k];
+      }
+      uint32_t a = static_cast<uint32_t>(std::clamp(std::lround(acc[3]), 0L, 255L));
+      uint32_t rgb[3] = {0, 0, 0};
+      if (acc[3] > 0)
+        for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint32_t>(std::clamp(std::lround(acc[c] / acc[3]), 0L, 255L));
+      out[static_cast<size_t>(y) * w + x] = (a << 24) | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+    }
+  }
+  return out;
+}
 
 // [SECTION] Text
 
@@ -99,8 +180,40 @@ struct Executor::Impl {
   std::vector<Rect> pieces;
 
   ~Impl() {
-    for (auto& [k, t] : sprites) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : sprites) Release(t);
     for (auto& [k, t] : textLru) SDL_DestroyTexture(t.tex);
+  }
+
+  bool prescale = false;  // the software renderer: blits at 1:1 are several times cheaper
+
+  static void Release(SpriteTexture& t) {
+    SDL_DestroyTexture(t.tex);
+    for (auto& sc : t.scaled) SDL_DestroyTexture(sc.tex);
+    t.scaled.clear();
+  }
+
+  // The sprite's region at w x h output pixels, made on first use.
+  SDL_Texture* ScaledOf(const SpriteRef& sp, SDL_Rect src, int w, int h) {
+    auto it = sprites.find(sp.get());
+    if (it == sprites.end() || !it->second.tex) return nullptr;
+    auto& list = it->second.scaled;
+    for (auto& sc : list)
+      if (sc.w == w && sc.h == h && sc.src.x == src.x && sc.src.y == src.y && sc.src.w == src.w && sc.src.h == src.h) {
+        sc.used = runs;
+        return sc.tex;
+      }
+    if (list.size() >= kScaledPerSprite) {
+      auto old = std::min_element(list.begin(), list.end(), [](auto& a, auto& b) { return a.used < b.used; });
+      SDL_DestroyTexture(old->tex);
+      list.erase(old);
+    }
+    std::vector<uint32_t> px = Resample(*sp->rgba, sp->width, src, w, h);
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    list.push_back({src, w, h, tex, runs});
+    return tex;
   }
 
   SDL_Texture* TextureOf(const SpriteRef& sp) {
@@ -108,15 +221,18 @@ struct Executor::Impl {
     SDL_Texture* tex = nullptr;
     if (sp->rgba && sp->width > 0 && sp->height > 0 &&
         sp->rgba->size() >= static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) {
-      tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, sp->width, sp->height);
+      // ARGB8888: the software renderer has fast blitters for it, none for RGBA8888 targets.
+      tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sp->width, sp->height);
       if (tex) {
-        SDL_UpdateTexture(tex, nullptr, sp->rgba->data(), sp->width * 4);
+        std::vector<uint32_t> argb(sp->rgba->begin(), sp->rgba->begin() + static_cast<ptrdiff_t>(sp->width) * sp->height);
+        for (uint32_t& p : argb) p = (p >> 8) | (p << 24);
+        SDL_UpdateTexture(tex, nullptr, argb.data(), sp->width * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
       } else {
         Log::Error("Sprite \"" + sp->name + "\" could not become a texture: " + SDL_GetError());
       }
     }
-    sprites[sp.get()] = {sp, tex};  // a failed one is remembered too, so it is reported once
+    sprites[sp.get()] = {sp, tex, {}};  // a failed one is remembered too, so it is reported once
     return tex;
   }
 
@@ -124,7 +240,7 @@ struct Executor::Impl {
   void Sweep() {
     for (auto it = sprites.begin(); it != sprites.end();) {
       if (it->second.keep.use_count() == 1) {
-        SDL_DestroyTexture(it->second.tex);
+        Release(it->second);
         it = sprites.erase(it);
       } else {
         ++it;
@@ -239,8 +355,27 @@ struct Executor::Impl {
       src = {static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
              std::max(1, static_cast<int>(std::lround(c.src.w))), std::max(1, static_cast<int>(std::lround(c.src.h)))};
     }
+    src.x = std::clamp(src.x, 0, c.sprite->width - 1);
+    src.y = std::clamp(src.y, 0, c.sprite->height - 1);
+    src.w = std::min(src.w, c.sprite->width - src.x);
+    src.h = std::min(src.h, c.sprite->height - src.y);
     SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
     ++stats.images;
+    if (prescale && pixelScale == 1.0f) {
+      // Whole pixels at the drawn size, so the blit doesn't scale.
+      float x0 = std::round(c.dst.x), y0 = std::round(c.dst.y);
+      int tw = static_cast<int>(std::round(c.dst.x + c.dst.w) - x0), th = static_cast<int>(std::round(c.dst.y + c.dst.h) - y0);
+      if (tw <= 0 || th <= 0) return;
+      if ((tw != src.w || th != src.h) && tw * th <= 1 << 20) {
+        if (SDL_Texture* sc = ScaledOf(c.sprite, src, tw, th)) {
+          SDL_SetTextureColorMod(sc, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+          SDL_SetTextureAlphaMod(sc, Byte(c.color.a));
+          SDL_Rect d{static_cast<int>(x0), static_cast<int>(y0), tw, th};
+          ForPieces(c, w, h, [&] { SDL_RenderCopy(r, sc, nullptr, &d); });
+          return;
+        }
+      }
+    }
     ForPieces(c, w, h, [&] { SDL_RenderCopyF(r, tex, &src, &dst); });
   }
 
@@ -283,7 +418,11 @@ struct Executor::Impl {
   }
 };
 
-Executor::Executor(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) { impl_->r = renderer; }
+Executor::Executor(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+  impl_->r = renderer;
+  SDL_RendererInfo info{};
+  impl_->prescale = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+}
 Executor::~Executor() = default;
 
 void Executor::SetPixelScale(float s) { impl_->pixelScale = s > 0 ? s : 1.0f; }
