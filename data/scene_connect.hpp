@@ -1,0 +1,28 @@
+// The hand-off of the chosen level from the menu scene to the game scene.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "data/save.hpp"
+
+namespace game {
+
+struct SceneConnect {
+  struct LevelData {
+    int32_t levelNum = 0;
+    // The record of Save::gameData itself; shared, so a reload of the game data while a level
+    // runs leaves the board with the record it started from.
+    std::shared_ptr<Save::Level> levelInfo;
+
+    LevelData(std::shared_ptr<Save::Level> levelInfo_, int32_t levelnum)
+        : levelNum(levelnum), levelInfo(std::move(levelInfo_)) {}
+  };
+
+  // The current hand-off; stays until the next one.
+  static inline std::shared_ptr<LevelData> returnData;
+
+  // returnData: none before the first hand-off.
+  static std::shared_ptr<LevelData> GetLevelData() { return returnData; }
+};
+
+}  // namespace game
