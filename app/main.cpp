@@ -7,6 +7,7 @@
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "scenes/boot.hpp"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   qy::ApplyOptions(opt);
   qy::Engine engine;
   qy::InitRendering(engine, !opt.headless);
+  qy::InitUI(engine);
   if (int code = game::Boot(engine, opt); code != 0) {
     qy::ShutdownRendering();
     return code;
