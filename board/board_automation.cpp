@@ -3,6 +3,8 @@
 #include "board/game_controller.hpp"
 #include "platform/automation.hpp"
 #include "platform/headless/runner.hpp"
+#include "platform/input.hpp"
+#include "platform/render/camera.hpp"
 
 namespace game {
 
@@ -72,8 +74,78 @@ Value BoardState() {
   return b;
 }
 
+
+GameController& Board() {
+  auto* gc = GameController::Instance;
+  if (!gc || !gc->alive() || qy::Engine::Current().sceneName() != "Game") throw qy::CommandError("no board: the Game scene is not loaded");
+  return *gc;
+}
+
+int ToInt(const std::string& s, const char* what) {
+  try {
+    size_t used = 0;
+    int v = std::stoi(s, &used);
+    if (used == s.size()) return v;
+  } catch (const std::exception&) {
+  }
+  throw qy::CommandError(std::string(what) + ": \"" + s + "\" is not a whole number");
+}
+
+// The window-pixel centre of cell [i, j].
+qy::Vec2 CellCenter(GameController& gc, int i, int j) {
+  if (!GameController::sweets.Contains(i, j))
+    throw qy::CommandError("cell [" + std::to_string(i) + ", " + std::to_string(j) + "] is not on the board");
+  qy::Vec3 world = gc.playFieldParent->TransformPoint({gc.firstPosX + float(j) * gc.blockSize, gc.firstPosY - float(i) * gc.blockSize, 0});
+  qy::Vec3 px = gc.mainCamera->WorldToScreenPoint(world);
+  return {px.x, px.y};
+}
+
 }  // namespace
 
-void RegisterBoardAutomation() { qy::Automation::SetStateMember("board", BoardState); }
+bool BoardSettled() {
+  auto* gc = GameController::Instance;
+  return gc && gc->alive() && qy::Engine::Current().sceneName() == "Game" && !qy::Engine::Current().loadPending() && gc->IsAtRest();
+}
+
+void RegisterBoardAutomation() {
+  qy::Automation::SetStateMember("board", BoardState);
+  qy::Automation::AddCommand("tap-cell", [](qy::Runner& r, const std::vector<std::string>& w) {
+    if (w.size() != 3) throw qy::CommandError("usage: tap-cell I J");
+    qy::Vec2 c = CellCenter(Board(), ToInt(w[1], "I"), ToInt(w[2], "J"));
+    r.PressAndRelease(c);
+    return Value(nullptr);
+  });
+  qy::Automation::AddCommand("swipe", [](qy::Runner& r, const std::vector<std::string>& w) {
+    if (w.size() != 4) throw qy::CommandError("usage: swipe I J up|left|down|right");
+    auto& gc = Board();
+    int i = ToInt(w[1], "I"), j = ToInt(w[2], "J");
+    qy::Vec2 from = CellCenter(gc, i, j);
+    // One cell away in window pixels; the target may lie off the board.
+    float cell = gc.mainCamera->pixelsPerUnit() * gc.blockSize;
+    qy::Vec2 to = from;
+    if (w[3] == "up") to.y -= cell;
+    else if (w[3] == "down") to.y += cell;
+    else if (w[3] == "left") to.x -= cell;
+    else if (w[3] == "right") to.x += cell;
+    else throw qy::CommandError("swipe: the direction is up, left, down or right, not \"" + w[3] + "\"");
+    r.QueuePointer(qy::InputEvent::move, from);
+    r.QueuePointer(qy::InputEvent::press, from);
+    r.QueuePointer(qy::InputEvent::move, to);
+    r.QueuePointer(qy::InputEvent::release, to);
+    r.StepFrames(2);
+    return Value(nullptr);
+  });
+  qy::Automation::AddCommand("settle", [](qy::Runner& r, const std::vector<std::string>& w) {
+    if (w.size() > 2) throw qy::CommandError("usage: settle [MAX]");
+    int max = w.size() == 2 ? ToInt(w[1], "MAX") : 3600;
+    if (max < 0) throw qy::CommandError("settle: MAX must not be negative");
+    int frames = 0;
+    while (frames < max && !BoardSettled()) {
+      r.StepFrames(1);
+      ++frames;
+    }
+    return Value{{"frames", frames}, {"settled", BoardSettled()}};
+  });
+}
 
 }  // namespace game

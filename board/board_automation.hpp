@@ -3,4 +3,6 @@
 
 namespace game {
 void RegisterBoardAutomation();
+// The Game scene is loaded and its board at rest.
+bool BoardSettled();
 }

@@ -97,7 +97,7 @@ void GameController::AddCandies() {
     }
   func = [this] { return FallStep(); };
   canContinue = false;
-  StartRoutine(StartLoopFunc(func), "Fall");
+  StartBoardRoutine(StartLoopFunc(func), "Fall");
 }
 
 bool GameController::FallStep() {

@@ -240,7 +240,7 @@ bool GameController::SetupLevel() {
       }
     }
     // 11. The set-up scan re-colours ready-made lines; it never waits.
-    StartRoutine(FindDuplicates(true, nullptr, Direction::up, false), "FindDuplicates");
+    StartBoardRoutine(FindDuplicates(true, nullptr, Direction::up, false), "FindDuplicates");
     // 12. Goals
     BuildGoals();
   } catch (const std::exception& e) {
@@ -419,26 +419,65 @@ void GameController::BuildGoals() {
   }
 }
 
+void GameController::StartBoardRoutine(qy::Routine r, const char* name) {
+  std::erase_if(activity_, [](const qy::RoutineHandle& h) { return h.done(); });
+  auto h = StartRoutine(std::move(r), name);
+  if (!h.done()) activity_.push_back(h);
+}
+
+bool GameController::IsAtRest() const {
+  if (!canTouch) return false;
+  for (auto& h : activity_)
+    if (!h.done()) return false;
+  return true;
+}
+
 // [SECTION] Turn cycle: what the board needs until the whole cycle lands
 
 void GameController::OnCandyProcessesStarts() { canTouch = false; }
 
-void GameController::OnPlayerMoveEnd(bool) {}
+void GameController::OnPlayerMoveEnd(bool) {
+  // Cookies spread with their own issue; the end-of-move step runs again as the spread left it.
+  if (isCandyDeletedYet && !isCookieDeleted) isCandyDeletedYet = false;
+  OnCandyProcessesEnded(false, false);
+}
 
-void GameController::OnCandyProcessesEnded(bool, bool) {
-  // The board is at rest: bring the cell objects' mirrors up to date and give touch back.
+void GameController::OnCandyProcessesEnded(bool, bool withCookieAdd) {
+  // 1. Candies have moved: every candy-holding entry learns its place again.
+  for (int i = 0; i < sweets.rows(); ++i)
+    for (int j = 0; j < sweets.cols(); ++j)
+      if (sweets(i, j).blockID != BlockID::empty) sweets(i, j).index = FieldCell::Index(i, j);
+  // 2. Every goal met: the win takes over and input stays refused.
+  if (gameInfo && !gameInfo->targetInfo.empty()) {
+    bool allMet = true;
+    for (auto& [key, goal] : gameInfo->targetInfo.entries())
+      if (goal.targetCount > 0) allMet = false;
+    if (allMet) {
+      onGameWin.Raise();
+      return;
+    }
+  }
+  // 4. The board is at rest: touch comes back.
+  canTouch = true;
+  // 5. The cell objects' mirrors catch up with the grid.
   for (int i = 0; i < sweets.rows(); ++i)
     for (int j = 0; j < sweets.cols(); ++j)
       if (auto c = sweets(i, j).cell)
         if (auto fo = c->GetComponent<FieldObject>()) {
-          fo->row = i;
-          fo->column = j;
           fo->candyType = sweets(i, j).candyID;
+          fo->column = j;
+          fo->row = i;
         }
-  canTouch = true;
+  // 6. Out of moves
+  if (gameInfo && gameInfo->currentMoves <= 0) onGameOver.Raise("Out of moves");
+  if (withCookieAdd) OnPlayerMoveEnd(false);
 }
 
-void GameController::OnNothingToDelete(const FieldCell*, Direction) { OnCandyProcessesEnded(false, false); }
+void GameController::OnNothingToDelete(const FieldCell* obj, Direction dir) {
+  // Swap back without detection; touch returns at once, while the swap-back still animates.
+  ChangeCandiesPositions(false, obj ? *obj : FieldCell{}, dir);
+  candiesOperationsEnded.Raise(false, true);
+}
 
 void GameController::OnCandyDeleted() { canContinue = true; }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,14 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   void DeleteDuplicates(bool vertical, int rowNum, int from, int to);
   void CalculateScore(Save::CandyType candyType, int count);
 
+  // [SECTION] Touch and swapping
+  void OnFrame() override;
+  void OnFixedStep() override;
+  void ChangeCandiesPositions(bool withCheck, const FieldCell& obj, Direction direction);
+  void Pulse(const FieldCell& tapped);
+  // The direction of a swipe by its larger component; none on an exact diagonal.
+  static std::optional<Direction> SwipeDirection(qy::Vec2 d);
+
   // [SECTION] Falling and refill
   void AddCandies();
   bool FallStep();
@@ -160,12 +169,18 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   void changeMedia();
   static qy::Routine GameSceneFader(FaderMethods function, FaderFunctions functionIndex);
 
+  // Touch is on and no swap, fall or scan is running: what `settle` waits for.
+  bool IsAtRest() const;
+
   // The interface controller on the object tagged "UIController", or null.
   game::UIController* ui() const;
 
  private:
   void BuildCell(int i, int j, int z, float x, float y, bool flag);
   void BuildGoals();
+  // Starts a board routine whose running means the board is not at rest.
+  void StartBoardRoutine(qy::Routine r, const char* name);
+  std::vector<qy::RoutineHandle> activity_;
   bool subscribed_ = false;
   std::vector<qy::HandlerId> handlers_;
 };

@@ -149,12 +149,16 @@ void BuildGameScene(qy::Engine& e) {
 
   auto popups = ui::MakeCanvas(e, "PopupCanvas", 10);
   auto faderS = ui::MakeImage(popups, "Fader", ui::Place::Fill(), {}, Color{0, 0, 0, 0});
+  // The overlay darkens the board; it never takes the player's touches.
+  faderS->raycastTarget = false;
   faderS->object().SetActive(false);
   auto alert = ui::MakeImage(popups, "AlertPanel", {ui::anchors::center, {0, 1500}, {440, 150}}, Assets::Sprite("panel"),
                              Color{0.98f, 0.93f, 1.0f, 1});
+  alert->raycastTarget = false;
   auto alertTxt = ui::MakeText(alert, "#AlertTxt", ui::Place::Fill(20, 10, 20, 10), "", 28, Color{0.35f, 0.12f, 0.45f, 1});
   alertTxt->bold = true;
   auto faderGlobal = ui::MakeImage(popups, "FaderGlobal", ui::Place::Fill(), {}, Color{0, 0, 0, 0});
+  faderGlobal->raycastTarget = false;
   faderGlobal->object().SetActive(false);
 
   // [SECTION] Controllers

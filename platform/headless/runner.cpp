@@ -78,12 +78,13 @@ void Runner::StepFrames(int n) {
 
 void Runner::QueuePointer(InputEvent::Type type, Vec2 position) {
   InputEvent ev{type, position, 0, Key::other};
-  bool needsOwnFrame = type == InputEvent::press || type == InputEvent::release;
+  // A press or release closes its frame: what follows, even a move, lands on the next one,
+  // so the game reads each button change at the position it happened.
   bool backHasButton = false;
   if (!pending_.empty())
     for (auto& e : pending_.back())
       if (e.type == InputEvent::press || e.type == InputEvent::release) backHasButton = true;
-  if (pending_.empty() || (needsOwnFrame && backHasButton)) pending_.emplace_back();
+  if (pending_.empty() || backHasButton) pending_.emplace_back();
   pending_.back().push_back(ev);
 }
 
