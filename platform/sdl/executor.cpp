@@ -66,6 +66,7 @@ TTF_Font* FontFor(int px, bool bold) {
 struct ScaledTexture {
   SDL_Rect src{};
   int w = 0, h = 0;
+  uint32_t tint = 0xFFFFFF;  // 0xRRGGBB baked in: untinted blits take the renderer's fast path
   SDL_Texture* tex = nullptr;
   long long used = 0;
 };
@@ -109,7 +110,9 @@ std::vector<Tap> Taps(int srcLen, int dstLen) {
 
 // Resamples a region of 0xRRGGBBAA pixels to w x h, as 0xAARRGGBB, with premultiplied averaging
 // so transparent edges don't darken.
-std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h) {
+std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h, uint32_t tint) {
+  const float mul[3] = {static_cast<float>(tint >> 16) / 255.0f, static_cast<float>((tint >> 8) & 0xFF) / 255.0f,
+                        static_cast<float>(tint & 0xFF) / 255.0f};
   auto tx = Taps(src.w, w), ty = Taps(src.h, h);
   std::vector<float> rows(static_cast<size_t>(w) * src.h * 4);
   for (int y = 0; y < src.h; ++y) {
@@ -140,7 +143,7 @@ std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_R
       uint32_t a = static_cast<uint32_t>(std::clamp(std::lround(acc[3]), 0L, 255L));
       uint32_t rgb[3] = {0, 0, 0};
       if (acc[3] > 0)
-        for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint32_t>(std::clamp(std::lround(acc[c] / acc[3]), 0L, 255L));
+        for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint32_t>(std::clamp(std::lround(acc[c] / acc[3] * mul[c]), 0L, 255L));
       out[static_cast<size_t>(y) * w + x] = (a << 24) | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
     }
   }
@@ -193,12 +196,12 @@ struct Executor::Impl {
   }
 
   // The sprite's region at w x h output pixels, made on first use.
-  SDL_Texture* ScaledOf(const SpriteRef& sp, SDL_Rect src, int w, int h) {
+  SDL_Texture* ScaledOf(const SpriteRef& sp, SDL_Rect src, int w, int h, uint32_t tint) {
     auto it = sprites.find(sp.get());
     if (it == sprites.end() || !it->second.tex) return nullptr;
     auto& list = it->second.scaled;
     for (auto& sc : list)
-      if (sc.w == w && sc.h == h && sc.src.x == src.x && sc.src.y == src.y && sc.src.w == src.w && sc.src.h == src.h) {
+      if (sc.w == w && sc.h == h && sc.tint == tint && sc.src.x == src.x && sc.src.y == src.y && sc.src.w == src.w && sc.src.h == src.h) {
         sc.used = runs;
         return sc.tex;
       }
@@ -207,12 +210,12 @@ struct Executor::Impl {
       SDL_DestroyTexture(old->tex);
       list.erase(old);
     }
-    std::vector<uint32_t> px = Resample(*sp->rgba, sp->width, src, w, h);
+    std::vector<uint32_t> px = Resample(*sp->rgba, sp->width, src, w, h, tint);
     SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    list.push_back({src, w, h, tex, runs});
+    list.push_back({src, w, h, tint, tex, runs});
     return tex;
   }
 
@@ -366,9 +369,9 @@ struct Executor::Impl {
       float x0 = std::round(c.dst.x), y0 = std::round(c.dst.y);
       int tw = static_cast<int>(std::round(c.dst.x + c.dst.w) - x0), th = static_cast<int>(std::round(c.dst.y + c.dst.h) - y0);
       if (tw <= 0 || th <= 0) return;
-      if ((tw != src.w || th != src.h) && tw * th <= 1 << 20) {
-        if (SDL_Texture* sc = ScaledOf(c.sprite, src, tw, th)) {
-          SDL_SetTextureColorMod(sc, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+      uint32_t tint = (uint32_t{Byte(c.color.r)} << 16) | (uint32_t{Byte(c.color.g)} << 8) | Byte(c.color.b);
+      if ((tw != src.w || th != src.h || tint != 0xFFFFFF) && tw * th <= 1 << 20) {
+        if (SDL_Texture* sc = ScaledOf(c.sprite, src, tw, th, tint)) {
           SDL_SetTextureAlphaMod(sc, Byte(c.color.a));
           SDL_Rect d{static_cast<int>(x0), static_cast<int>(y0), tw, th};
           ForPieces(c, w, h, [&] { SDL_RenderCopy(r, sc, nullptr, &d); });

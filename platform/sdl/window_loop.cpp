@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <thread>
 
 #include "platform/app.hpp"
@@ -58,6 +59,10 @@ struct Window {
       Log::Error(std::string("The window could not be opened: ") + SDL_GetError());
       return false;
     }
+    // The software renderer presents through the window surface; left alone SDL backs that
+    // surface with an OpenGL texture, which without a GPU costs more than the drawing itself.
+    if (const char* d = SDL_GetHint(SDL_HINT_RENDER_DRIVER); d && std::string(d) == "software")
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL_RENDER_DRIVER in the environment picks the driver; vsync is asked for, not trusted.
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
@@ -186,7 +191,8 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
   engine.hooks.render = [&win] { win.Render(); };
 
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTargetFps));
-  auto last = Clock::now();
+  auto last = Clock::now(), started = last;
+  long long frames = 0;
   double dt = 1.0 / kTargetFps;
   while (!engine.quitRequested()) {
     auto frameStart = Clock::now();
@@ -194,6 +200,7 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
     while (SDL_PollEvent(&e)) win.Handle(e);
     if (engine.quitRequested()) break;
     engine.Step(dt);
+    ++frames;
     if (win.screenshotWanted) {
       win.screenshotWanted = false;
       std::string path = ScreenshotPath();
@@ -210,6 +217,12 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
     last = now;
   }
   engine.hooks.render = oldRender;
+  double secs = std::chrono::duration<double>(Clock::now() - started).count();
+  if (secs > 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, "Window closed after %lld frames in %.1f s (%.1f fps)", frames, secs, frames / secs);
+    Log::Info(line);
+  }
   return 0;
 }
 
