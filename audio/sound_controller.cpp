@@ -122,14 +122,14 @@ void SoundController::ResetForTests() {
 
 namespace {
 
-struct SourceSpec {
+struct SourceEntry {
   const char* object;  // child object name
   const char* clip;
   bool loop;
 };
 
 // In the controller's field order.
-constexpr std::array<SourceSpec, 9> kSources{{
+constexpr std::array<SourceEntry, 9> kSources{{
     {"clickOpen", "clickOpen", false},
     {"clickClose", "clickClose", false},
     {"background", "music_1", true},

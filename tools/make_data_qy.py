@@ -126,22 +126,22 @@ L L L c c c L L L"""),
 ]
 
 
-def level_record(spec):
-    rows = [r.split() for r in spec["board"].strip("\n").splitlines()]
+def level_record(entry):
+    rows = [r.split() for r in entry["board"].strip("\n").splitlines()]
     height, width = len(rows), len(rows[0])
-    assert all(len(r) == width for r in rows), f"level {spec['num']}: ragged board"
+    assert all(len(r) == width for r in rows), f"level {entry['num']}: ragged board"
     cells = [{"x": i, "y": j, "z": CODES[tok]} for i, r in enumerate(rows) for j, tok in enumerate(r)]
     target = [0] * 6
-    for k, n in spec["goals"].items():
+    for k, n in entry["goals"].items():
         target[k] = n
-    assert all(s < spec["max"] for s in spec["stars"]), f"level {spec['num']}: a star above maxScore"
-    complete, again, superb = spec["coins"]
+    assert all(s < entry["max"] for s in entry["stars"]), f"level {entry['num']}: a star above maxScore"
+    complete, again, superb = entry["coins"]
     return {
-        "levelNum": spec["num"], "fieldWidth": width, "fieldHeight": height,
-        "goals": spec["moves"], "maxScore": spec["max"], "candyReward": 20, "goalReward": 50,
+        "levelNum": entry["num"], "fieldWidth": width, "fieldHeight": height,
+        "goals": entry["moves"], "maxScore": entry["max"], "candyReward": 20, "goalReward": 50,
         "lvlComplete": complete, "lvlCompleteAgain": again, "lvlSuperComplete": superb,
-        "comment": spec["comment"], "savedBlock": cells, "target": target,
-        "levelColors": list(spec["colors"]), "starScore": list(spec["stars"]),
+        "comment": entry["comment"], "savedBlock": cells, "target": target,
+        "levelColors": list(entry["colors"]), "starScore": list(entry["stars"]),
     }
 
 
