@@ -88,9 +88,10 @@ void Init(bool window) {
     if (!gImage) Log::Error(std::string("SDL_image has no PNG support: ") + IMG_GetError());
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     gInit = true;
-    Assets::SetImageLoader(DecodePng);
-    Automation::screenshot = [](const std::string& path) { return SaveEngineScreenshot(Engine::Current(), path); };
   }
+  // Again on every call: a test may have reset the automation hooks since.
+  Assets::SetImageLoader(DecodePng);
+  Automation::screenshot = [](const std::string& path) { return SaveEngineScreenshot(Engine::Current(), path); };
   if (window && !SDL_WasInit(SDL_INIT_VIDEO)) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       Log::Error(std::string("SDL video failed to start: ") + SDL_GetError());
