@@ -1,5 +1,7 @@
 #include "board/game_controller.hpp"
 
+#include "board/layout.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -190,11 +192,10 @@ bool GameController::SetupLevel() {
   downHeader->GetWorldCorners(downHeaderCorners.data());
   const float U = upperHeaderCorners[0].y, D = downHeaderCorners[1].y, M = fieldMarginTopBottom;
 
-  // 4. Cell size
-  float a = (2 * screenSize.x - 2 * fieldMarginLR) / float(W);
-  float b = (std::fabs(U) + std::fabs(D) - 2 * M) / float(H);
-  CandiesDistance = std::min(a, b);
-  blockSize = std::min(std::min(a, b), 0.7f);
+  // 4. Cell size (and 8., the first cell's centre)
+  const board::BoardLayout layout = board::ComputeLayout(W, H, screenSize.x, U, D, fieldMarginLR, M);
+  CandiesDistance = layout.candiesDistance;
+  blockSize = layout.blockSize;
 
   // 5. Scale the templates, so every copy inherits it
   qy::Vec2 bs = SpriteSize(blockPrefab->GetComponent<qy::SpriteRenderer>()->sprite);
@@ -210,11 +211,9 @@ bool GameController::SetupLevel() {
   // 7. Markers
   redCrosses = Grid<BoosterAnimationItem>(H, W);
 
-  // 8. The first cell's centre: columns centred on x = 0, rows centred between the headers
-  firstPosX = W % 2 == 1 ? -(blockSize * float(W / 2)) : -(blockSize * float(W / 2) - blockSize / 2);
-  float d = float(H - 1) / 2.0f * blockSize;
-  float centreY = (U - M) - ((U - M) + (std::fabs(D) - M)) / 2.0f;
-  firstPosY = centreY + d;
+  // 8. Columns centred on x = 0, rows centred between the headers
+  firstPosX = layout.firstPosX;
+  firstPosY = layout.firstPosY;
 
   // 9. From here on a failure is reported and the level stays half-built.
   try {
@@ -387,8 +386,9 @@ void GameController::BuildGoals() {
   int placed = 0;
   for (size_t k = 0; k < L.target.size(); ++k) {
     if (L.target[k] <= 0) continue;
-    // Kinds past the locked tile have no cells to count; the validator reported them.
-    if (k > size_t(BlockID::locked)) continue;
+    // Goals on modification kinds are left out: nothing clears locked tiles during play, so
+    // such a goal could never be met; the game-data check reported each one.
+    if (k >= Save::kColourGoals) continue;
     auto goal = qy::Instantiate(goalCandyPrefab);
     goal->SetParent(goalHeader->objectRef(), false);
     auto label = goal->FindChild("#Background/#TargetScore");

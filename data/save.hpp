@@ -72,6 +72,9 @@ struct Save {
   // The board's random draw: a whole number from `from` to `to`, both included, chosen by 100
   // buckets of one draw from 1 to 100 (exactly even only when the count divides 100).
   static int Randomizer(int from, int to);
+  // The value a draw r (1..100) gives, or kNoBucket when r falls in no bucket and is drawn again.
+  static int RandomizerBucket(int from, int to, int r);
+  static constexpr int kNoBucket = INT32_MIN;
 
   // [SECTION] Loading
 
