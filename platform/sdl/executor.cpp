@@ -69,6 +69,7 @@ struct ScaledTexture {
   uint32_t tint = 0xFFFFFF;  // 0xRRGGBB baked in: untinted blits take the renderer's fast path
   SDL_Texture* tex = nullptr;
   long long used = 0;
+  bool opaque = false;  // every pixel fully opaque: copied without blending
 };
 constexpr size_t kScaledPerSprite = 4;
 
@@ -187,7 +188,8 @@ struct Executor::Impl {
     for (auto& [k, t] : textLru) SDL_DestroyTexture(t.tex);
   }
 
-  bool prescale = false;  // the software renderer: blits at 1:1 are several times cheaper
+  bool prescale = false;
+  bool lastOpaque = false;  // of the texture ScaledOf gave last  // the software renderer: blits at 1:1 are several times cheaper
 
   static void Release(SpriteTexture& t) {
     SDL_DestroyTexture(t.tex);
@@ -203,6 +205,7 @@ struct Executor::Impl {
     for (auto& sc : list)
       if (sc.w == w && sc.h == h && sc.tint == tint && sc.src.x == src.x && sc.src.y == src.y && sc.src.w == src.w && sc.src.h == src.h) {
         sc.used = runs;
+        lastOpaque = sc.opaque;
         return sc.tex;
       }
     if (list.size() >= kScaledPerSprite) {
@@ -215,7 +218,9 @@ struct Executor::Impl {
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    list.push_back({src, w, h, tint, tex, runs});
+    bool opaque = std::all_of(px.begin(), px.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
+    list.push_back({src, w, h, tint, tex, runs, opaque});
+    lastOpaque = opaque;
     return tex;
   }
 
@@ -373,6 +378,8 @@ struct Executor::Impl {
       if ((tw != src.w || th != src.h || tint != 0xFFFFFF) && tw * th <= 1 << 20) {
         if (SDL_Texture* sc = ScaledOf(c.sprite, src, tw, th, tint)) {
           SDL_SetTextureAlphaMod(sc, Byte(c.color.a));
+          // Opaque pictures (backgrounds, panels) skip the per-pixel blend.
+          SDL_SetTextureBlendMode(sc, lastOpaque && c.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
           SDL_Rect d{static_cast<int>(x0), static_cast<int>(y0), tw, th};
           ForPieces(c, w, h, [&] { SDL_RenderCopy(r, sc, nullptr, &d); });
           return;

@@ -32,12 +32,32 @@ std::string ScreenshotPath() {
   return Files::Join(Folders::persistentData(), std::string("screenshot-") + stamp + ".png");
 }
 
+bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// Two frames that would put the same pixels on screen.
+bool Same(const DrawList& a, const DrawList& b) {
+  if (!(a.background == b.background) || a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k) {
+    const DrawCmd& x = a.commands()[k];
+    const DrawCmd& y = b.commands()[k];
+    if (x.kind != y.kind || x.sprite != y.sprite || !Same(x.src, y.src) || !Same(x.dst, y.dst) || !(x.color == y.color) ||
+        x.masked != y.masked || !Same(x.clip, y.clip) || x.masks.size() != y.masks.size() || x.text != y.text ||
+        x.fontSize != y.fontSize || x.bold != y.bold || x.align != y.align || x.valign != y.valign)
+      return false;
+    for (size_t m = 0; m < x.masks.size(); ++m)
+      if (!Same(x.masks[m], y.masks[m])) return false;
+  }
+  return true;
+}
+
 struct Window {
   Engine& engine;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   std::unique_ptr<sdl::Executor> executor;
-  DrawList list;
+  DrawList list, shown;
+  bool dirty = true;  // the window needs drawing whatever the frame holds (exposed, resized)
+  long long skipped = 0;
   int w = 540, h = 960;
   bool minimised = false, focused = true, paused = false;
   bool screenshotWanted = false;
@@ -90,6 +110,7 @@ struct Window {
     SDL_RenderSetScale(renderer, sx, sy);
     executor->SetPixelScale(std::max(sx, sy));
     engine.SetScreenSize(w, h);
+    dirty = true;
   }
 
   void UpdatePause() {
@@ -102,8 +123,15 @@ struct Window {
   void Render() {
     if (minimised) return;
     FrameBuilder::Build(engine, list);
+    // A frame identical to the one on screen is not drawn again; the loop keeps its pace.
+    if (!dirty && Same(list, shown)) {
+      ++skipped;
+      return;
+    }
     executor->Run(list, w, h);
     SDL_RenderPresent(renderer);
+    std::swap(list, shown);
+    dirty = false;
   }
 
   void Pointer(InputEvent::Type type, float x, float y) {
@@ -121,6 +149,7 @@ struct Window {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED: Resized(); break;
+          case SDL_WINDOWEVENT_EXPOSED: dirty = true; break;
           case SDL_WINDOWEVENT_MINIMIZED: minimised = true; UpdatePause(); break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; UpdatePause(); Resized(); break;
@@ -219,8 +248,9 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
   engine.hooks.render = oldRender;
   double secs = std::chrono::duration<double>(Clock::now() - started).count();
   if (secs > 0) {
-    char line[96];
-    std::snprintf(line, sizeof line, "Window closed after %lld frames in %.1f s (%.1f fps)", frames, secs, frames / secs);
+    char line[160];
+    std::snprintf(line, sizeof line, "Window closed after %lld frames in %.1f s (%.1f fps, %lld unchanged frames not redrawn)",
+                  frames, secs, frames / secs, win.skipped);
     Log::Info(line);
   }
   return 0;
