@@ -132,7 +132,8 @@ struct SourceEntry {
 constexpr std::array<SourceEntry, 9> kSources{{
     {"clickOpen", "clickOpen", false},
     {"clickClose", "clickClose", false},
-    {"background", "music_1", true},
+    // The game scene's media finds the music by this name and changes its clip per level range.
+    {"Background Music", "music_1", true},
     {"stone", "stone", false},
     {"icecrush", "iceCrush", false},
     {"candycrush", "candyCrush", false},

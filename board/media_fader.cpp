@@ -1,4 +1,5 @@
 // The game scene's background picture and music by level range, and its fade overlay.
+#include "audio/sound_controller.hpp"
 #include "board/game_controller.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/image.hpp"
@@ -17,7 +18,8 @@ void GameController::changeMedia() {
         if (auto r = back->GetComponent<qy::SpriteRenderer>()) r->sprite = m.BackgroundImage;
     if (source) {
       source->clip = m.BackgroundMusic;
-      source->Play();
+      // The player's music switch holds here too: a level never starts music that was turned off.
+      if (SoundController::musicActive()) source->Play();
     }
     return;
   }
