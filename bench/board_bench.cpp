@@ -1,0 +1,124 @@
+// The board's costs: building a 9 x 9 level, and playing moves on it frame by frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "audio/sound_controller.hpp"
+#include "board/game_controller.hpp"
+#include "data/game_data.hpp"
+#include "data/scene_connect.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+#include "platform/random.hpp"
+#include "platform/render/assets.hpp"
+#include "scenes/game_scene.hpp"
+
+namespace {
+
+using game::GameController;
+using game::Save;
+
+std::shared_ptr<Save::Level> NineByNine() {
+  auto l = std::make_shared<Save::Level>();
+  l->levelNum = 1;
+  l->fieldWidth = l->fieldHeight = 9;
+  l->goals = 1000000;
+  l->maxScore = 1000000000;
+  l->candyReward = 10;
+  l->levelColors = {"#F3E6CF", "#E4CDA6"};
+  l->target = {1000000000};
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j) l->savedBlock.push_back({i, j, 3});
+  return l;
+}
+
+struct Quiet {
+  Quiet() {
+    qy::Log::SetStderr(false);
+    auto dir = std::filesystem::temp_directory_path() / "qy-bench";
+    std::filesystem::create_directories(dir);
+    qy::Folders::Configure(dir.string(), "", "");
+    qy::Assets::Preload();
+  }
+};
+
+std::unique_ptr<qy::Engine> BuildBoard() {
+  game::SceneConnect::returnData = std::make_shared<game::SceneConnect::LevelData>(NineByNine(), 1);
+  auto e = std::make_unique<qy::Engine>();
+  e->RegisterScene("Game", game::BuildGameScene);
+  e->LoadSceneNow("Game");
+  return e;
+}
+
+// From loading the "Game" scene to a built 9 x 9 board, set-up scan included.
+void BM_BuildNineByNine(benchmark::State& st) {
+  static Quiet quiet;
+  qy::Random::Seed(1);
+  for (auto _ : st) {
+    auto e = BuildBoard();
+    benchmark::DoNotOptimize(GameController::sweets.rows());
+    st.PauseTiming();
+    e.reset();
+    st.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildNineByNine)->Unit(benchmark::kMillisecond);
+
+// The first swap on the board that makes a line, or none.
+bool FindSwap(int& ri, int& rj, GameController::Direction& rd) {
+  auto& s = GameController::sweets;
+  auto colour = [&](int i, int j) { return s.Contains(i, j) ? int(s(i, j).candyID) : -100 - i * 9 - j; };
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j)
+      for (auto d : {GameController::Direction::right, GameController::Direction::down}) {
+        int ni = i + (d == GameController::Direction::down), nj = j + (d == GameController::Direction::right);
+        if (!s.Contains(ni, nj)) continue;
+        std::swap(s(i, j).candyID, s(ni, nj).candyID);
+        bool line = false;
+        for (auto [ci, cj] : {std::pair{i, j}, std::pair{ni, nj}}) {
+          int c = colour(ci, cj);
+          int h = 1, v = 1;
+          for (int k = 1; colour(ci, cj - k) == c; ++k) ++h;
+          for (int k = 1; colour(ci, cj + k) == c; ++k) ++h;
+          for (int k = 1; colour(ci - k, cj) == c; ++k) ++v;
+          for (int k = 1; colour(ci + k, cj) == c; ++k) ++v;
+          line = line || h >= 3 || v >= 3;
+        }
+        std::swap(s(i, j).candyID, s(ni, nj).candyID);
+        if (line) { ri = i; rj = j; rd = d; return true; }
+      }
+  return false;
+}
+
+// A swipe that clears a line, stepped at 1/60 s until the board is at rest: CPU per frame and
+// per move. The figure the level simulator stands on.
+void BM_MoveOnNineByNine(benchmark::State& st) {
+  static Quiet quiet;
+  qy::Random::Seed(2);
+  auto e = BuildBoard();
+  auto& gc = *GameController::Instance;
+  for (int k = 0; k < 30; ++k) e->Step(1.0 / 60);
+  long frames = 0, moves = 0;
+  for (auto _ : st) {
+    int i, j;
+    GameController::Direction d;
+    if (!FindSwap(i, j, d)) {
+      st.SkipWithError("no swap makes a line");
+      break;
+    }
+    gc.ChangeCandiesPositions(true, GameController::sweets(i, j), d);
+    int n = 0;
+    do {
+      e->Step(1.0 / 60);
+      ++n;
+    } while (!gc.IsAtRest() && n < 100000);
+    frames += n;
+    ++moves;
+  }
+  st.counters["frames_per_move"] = benchmark::Counter(double(frames) / double(std::max(1L, moves)));
+  st.counters["us_per_frame"] =
+      benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_MoveOnNineByNine)->Unit(benchmark::kMillisecond);
+
+}  // namespace
