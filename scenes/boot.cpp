@@ -1,6 +1,7 @@
 #include "scenes/boot.hpp"
 
 #include <cstdio>
+#include <optional>
 
 #include "audio/sound_controller.hpp"
 #include "board/board_automation.hpp"
@@ -44,13 +45,16 @@ int Boot(qy::Engine& engine, const qy::AppOptions& opt) {
   engine.RegisterScene("Game", BuildGameScene);
   RegisterSoundAutomation();
   RegisterBoardAutomation();
-  std::string first = opt.level ? "Game" : opt.scene;
+  std::optional<int> level = opt.level;
+  // Until the menu exists, a plain start opens the first level, as the map would.
+  if (!level && !opt.sceneGiven && !engine.HasScene(opt.scene)) level = 1;
+  std::string first = level ? "Game" : opt.scene;
   if (!engine.HasScene(first)) {
     std::fprintf(stderr, "quimbly: there is no scene \"%s\"\n", first.c_str());
     return 2;
   }
-  if (opt.level)
-    if (int rc = HandOverLevel(*opt.level); rc != 0) return rc;
+  if (level)
+    if (int rc = HandOverLevel(*level); rc != 0) return rc;
   engine.LoadSceneNow(first);
   return 0;
 }

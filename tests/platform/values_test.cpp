@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/color.hpp"
+#include "platform/engine.hpp"
 #include "platform/datetime.hpp"
 #include "platform/files.hpp"
 #include "platform/json.hpp"
@@ -210,4 +211,22 @@ TEST(OpeningAddresses, OnlyHttpAndHttpsReachTheOpener) {
   for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "--help", "https://a b", "ftp://x", ""})
     EXPECT_FALSE(Browser::OpenUrl(bad)) << bad;
   EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST(PackagedFiles, RequestCompletesOnALaterFrame) {
+  TempDir dir;
+  std::string p = Files::Join(dir.path, "data.qy");
+  ASSERT_TRUE(Files::WriteAllText(p, "{\"levels\":[]}"));
+  Engine e;
+  e.Step(1.0 / 60);
+  auto req = FileRequest::Get("jar:file://" + p);
+  EXPECT_FALSE(req->isDone());  // never within the frame that asked
+  e.Step(1.0 / 60);
+  ASSERT_TRUE(req->isDone());
+  EXPECT_EQ(req->text(), "{\"levels\":[]}");
+  auto missing = FileRequest::Get(dir.path + "/none.qy");
+  e.Step(1.0 / 60);
+  EXPECT_TRUE(missing->isDone());
+  EXPECT_EQ(missing->text(), "");
+  EXPECT_FALSE(missing->error().empty());
 }
