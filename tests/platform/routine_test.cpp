@@ -173,20 +173,23 @@ TEST_F(RoutineFixture, RoutineEndsWithItsHostAndWithItsScene) {
 
 TEST_F(RoutineFixture, RoutineDestroyingItsOwnHostFinishesSafely) {
   struct SelfDestruct : Behaviour<SelfDestruct> {
-    bool reached = false;
+    bool* reached = nullptr;
     Routine Go() {
       co_await Wait::NextFrame();
       Engine::Current().Destroy(objectRef());
-      reached = true;  // still running: memory stays until the end of the frame
+      *reached = true;  // still running: memory stays until the end of the frame
       co_await Wait::NextFrame();
       ADD_FAILURE() << "resumed after its host was destroyed";
     }
   };
+  bool reached = false;
   auto s = engine.CreateObject("s")->AddComponent<SelfDestruct>();
-  SelfDestruct* raw = s.get();
+  s->reached = &reached;
   auto h = s->StartRoutine(s->Go());
   engine.Step(kDt);
-  EXPECT_TRUE(raw->reached || h.done());
+  EXPECT_TRUE(reached);
+  EXPECT_TRUE(h.done());
+  EXPECT_FALSE(s);
   engine.Step(kDt);
   engine.Step(kDt);
   EXPECT_TRUE(h.done());
