@@ -18,9 +18,10 @@ Object::~Object() {
 }
 
 bool Object::activeInHierarchy() const {
-  if (isTemplate_ || !life_->alive) return false;
+  if (!life_->alive) return false;
+  // Anything inside a template sleeps with it: only copies are stepped, drawn or found.
   for (const Object* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
+    if (!o->active_ || o->isTemplate_) return false;
   return true;
 }
 

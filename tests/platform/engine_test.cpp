@@ -163,6 +163,21 @@ TEST(Engine, FindSkipsHiddenTemplatesAndDead) {
   EXPECT_FALSE(e.FindWithTag("FieldObject"));
 }
 
+TEST(Engine, ChildrenOfATemplateSleepWithIt) {
+  Engine e;
+  auto t = e.CreateTemplate("icon");
+  auto child = e.CreateObject("#Background");
+  child->SetParent(t, false);
+  auto c = child->AddComponent<Counter>();
+  e.Step(kDt);
+  EXPECT_EQ(c->frames, 0);
+  EXPECT_FALSE(e.Find("#Background"));
+  auto copy = e.Instantiate(t);
+  e.Step(kDt);
+  EXPECT_EQ(copy->FindChild("#Background")->GetComponent<Counter>()->frames, 1);
+  EXPECT_EQ(e.Find("#Background"), copy->FindChild("#Background"));
+}
+
 TEST(Engine, TemplatesCopyComponentsChildrenAndScale) {
   Engine e;
   auto t = e.CreateTemplate("block");
