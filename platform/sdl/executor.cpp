@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <list>
 #include <map>
@@ -55,6 +56,14 @@ TTF_Font* FontFor(int px, bool bold) {
                "); install fonts-dejavu-core");
     f.failed[bold] = true;
     return nullptr;
+  }
+  // Fonts outlive every executor; a process that never shuts rendering down still closes them.
+  if (f.open.empty()) {
+    static bool registered = false;
+    if (!registered) {
+      registered = true;
+      std::atexit(CloseFonts);
+    }
   }
   f.open[key] = font;
   return font;
