@@ -366,6 +366,8 @@ void GameController::BuildCell(int i, int j, int z, float X, float Y, bool flag)
     o->SetParent(parent, true);
     col->size = o->GetComponent<qy::SpriteRenderer>()->bounds().size;
   }
+  // A code outside the table makes a playing cell with nothing in it: a gap, never a hidden candy.
+  if (z < 0 || z > 12) sweets(i, j).candyID = CandyType::nil;
   // 10.8 indexes and tags
   sweets(i, j).index = FieldCell::Index(i, j);
   mods(i, j).index = FieldCell::Index(i, j);

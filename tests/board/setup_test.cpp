@@ -288,6 +288,18 @@ TEST_F(BadLevels, BadColoursFallBackToTheDefaultPair) {
   EXPECT_EQ(GC::blocks(0, 0)->GetComponent<qy::SpriteRenderer>()->color, want[size_t((0 + 0 + 3) % 2)]);
 }
 
+TEST_F(BadLevels, UnknownCellCodeIsAnEmptyPlayingCellThatNeverMatches) {
+  Save::Level l = MakeLevel({"R R ?"});
+  l.savedBlock[2].z = 40;
+  Load(l, {"R R ?"});
+  EXPECT_TRUE(GC::blocks(0, 2));
+  EXPECT_TRUE(GC::redCrosses(0, 2).instance);
+  EXPECT_FALSE(GC::sweets(0, 2).cell);
+  EXPECT_EQ(GC::sweets(0, 2).candyID, CandyType::nil);  // not the zero colour, red
+  gc().StartRoutine(gc().FindDuplicates(false, nullptr, GC::Direction::down, false));
+  EXPECT_EQ(GC::gameInfo->currentScore, 0);
+}
+
 TEST_F(BadLevels, GoalsPastTheColoursAreNotBuilt) {
   Save::Level l = MakeLevel({"? ? ?", "? L ?", "? ? ?"});
   l.target = {0, 2, 0, 0, 0, 0, 1};
