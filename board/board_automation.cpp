@@ -71,6 +71,9 @@ Value BoardState() {
     b["gameInfo"] = nullptr;
   }
   b["levelNum"] = GameController::levelData ? Value(GameController::levelData->levelNum) : Value(nullptr);
+  // Filled once the pop-ups and the booster bar exist.
+  b["popups"] = nullptr;
+  b["boostersCount"] = nullptr;
   return b;
 }
 
