@@ -33,11 +33,11 @@ void DrawGlossyShaded(Canvas& cv, Sdf&& sdf, const GlossyStyle& st, BaseFn&& bas
         const float nl = std::sqrt(nx * nx + ny * ny + nz * nz);
         nx /= nl, ny /= nl, nz /= nl;
         const float diffuse = std::max(nx * Lx + ny * Ly + nz * Lz, 0.0f);
-        const float spec = std::pow(std::max(nx * hx + ny * hy + nz * hz, 0.0f), 28.0f) * st.specular;
+        const float shine = std::pow(std::max(nx * hx + ny * hy + nz * hz, 0.0f), 28.0f) * st.specular;
         const float k = 0.42f + 0.78f * diffuse;
         const Rgba base = baseAt(p);
         Rgba c = Scale(base, k);
-        c = Mix(c, Rgba{1, 1, 1, 1}, spec);
+        c = Mix(c, Rgba{1, 1, 1, 1}, shine);
         c.r = Clamp01(c.r), c.g = Clamp01(c.g), c.b = Clamp01(c.b);
         c.a = base.a;
         return c;
