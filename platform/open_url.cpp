@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <thread>
 
 #include "platform/log.hpp"
 
@@ -18,9 +19,11 @@ std::function<bool(const std::string&)>& Launcher() {
     pid_t pid;
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
     if (rc != 0) return false;
-    // The opener returns quickly; reap it so it leaves no zombie.
-    int status;
-    waitpid(pid, &status, WNOHANG);
+    // Reaped off the main thread, so the opener never lingers as a zombie nor blocks a frame.
+    std::thread([pid] {
+      int status;
+      waitpid(pid, &status, 0);
+    }).detach();
     return true;
   };
   return l;
