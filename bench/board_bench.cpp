@@ -122,3 +122,36 @@ void BM_MoveOnNineByNine(benchmark::State& st) {
 BENCHMARK(BM_MoveOnNineByNine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+#include "platform/render/frame.hpp"
+#include "platform/render/render_system.hpp"
+#include "platform/sdl/backend.hpp"
+#include "platform/sdl/executor.hpp"
+#include "platform/ui/ui_system.hpp"
+
+namespace {
+
+// One frame of the "Game" scene on a 9 x 9 board, drawn as the window draws it (software
+// renderer, 540 x 960): what an animating board costs the window per frame.
+void BM_GameSceneFrame(benchmark::State& st) {
+  static Quiet quiet;
+  qy::Random::Seed(3);
+  auto e = BuildBoard();
+  qy::InitRendering(*e, false);
+  qy::InitUI(*e);
+  for (int k = 0; k < 200; ++k) e->Step(1.0 / 60);  // past the greeting
+  qy::sdl::OffscreenTarget target(540, 960);
+  if (!target.ok()) {
+    st.SkipWithError("no software renderer");
+    return;
+  }
+  qy::DrawList list;
+  for (auto _ : st) {
+    qy::FrameBuilder::Build(*e, list);
+    target.Draw(list);
+  }
+  st.counters["commands"] = double(list.size());
+}
+BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

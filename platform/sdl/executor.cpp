@@ -380,8 +380,11 @@ struct Executor::Impl {
     ++stats.images;
     if (prescale && pixelScale == 1.0f) {
       // Whole pixels at the drawn size, so the blit doesn't scale.
+      // The size comes from the drawn size alone, not from rounded edges: the same sprite at the
+      // same size anywhere on screen then shares one pre-scaled copy. Rounding up never leaves
+      // a seam between neighbours (masks cut any overlap).
       float x0 = std::round(c.dst.x), y0 = std::round(c.dst.y);
-      int tw = static_cast<int>(std::round(c.dst.x + c.dst.w) - x0), th = static_cast<int>(std::round(c.dst.y + c.dst.h) - y0);
+      int tw = static_cast<int>(std::ceil(c.dst.w - 0.01f)), th = static_cast<int>(std::ceil(c.dst.h - 0.01f));
       if (tw <= 0 || th <= 0) return;
       uint32_t tint = (uint32_t{Byte(c.color.r)} << 16) | (uint32_t{Byte(c.color.g)} << 8) | Byte(c.color.b);
       if ((tw != src.w || th != src.h || tint != 0xFFFFFF) && tw * th <= 1 << 20) {
