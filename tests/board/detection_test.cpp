@@ -1,3 +1,5 @@
+#include <map>
+
 #include "tests/board/board_fixture.hpp"
 
 namespace game::test {
@@ -59,6 +61,27 @@ TEST_F(Detection, FirstClearingOfAVerticalLine) {
     for (auto& t : tokens) column.push_back(t);
     Load(column);
     EXPECT_EQ(FirstClearing(true, int(tokens.size())), c.cleared);
+  }
+}
+
+TEST_F(Detection, LAndTShapesAreJudgedInTwoPasses) {
+  struct Case { std::vector<std::string> rows; std::vector<std::pair<int, int>> firstCleared, survive; };
+  const Case cases[] = {
+      // L: the row is taken by the first (horizontal) pass; the column's two upper reds survive it.
+      {{"R G B", "R B G", "R R R"}, {{2, 0}, {2, 1}, {2, 2}}, {{0, 0}, {1, 0}}},
+      // T: the bar first, the stem stays to be judged again on the refilled board.
+      {{"R R R", "G R B", "B R G"}, {{0, 0}, {0, 1}, {0, 2}}, {{1, 1}, {2, 1}}},
+  };
+  for (auto& c : cases) {
+    Load(c.rows);
+    std::map<std::pair<int, int>, qy::Ref<qy::Object>> before;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) before[{i, j}] = GC::sweets(i, j).cell;
+    gc().StartRoutine(gc().FindDuplicates(false, nullptr, GC::Direction::down, false));
+    for (auto& p : c.firstCleared) EXPECT_FALSE(before[p]) << p.first << "," << p.second;
+    for (auto& p : c.survive) EXPECT_TRUE(before[p]) << p.first << "," << p.second;
+    EXPECT_EQ(GC::gameInfo->currentScore, 30);  // one run of three so far
+    Settle();
   }
 }
 
