@@ -56,6 +56,21 @@ TEST(Boot, APlainStartOpensTheFirstLevel) {
   EXPECT_NE(r.out.find("\"levelNum\":1"), std::string::npos);
 }
 
+TEST(Boot, DataOptionReadsAnotherGameDataFile) {
+  auto r = Quimbly("--headless --seed 1 --data " + std::string(QY_TEST_FIXTURES) + "/editor_export.qy --level 2", "step 1\\nstate\\nquit\\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\"levelNum\":2"), std::string::npos);
+}
+
+TEST(Boot, UnreadableGameDataExitsTwoWithTheReason) {
+  auto bad = std::filesystem::temp_directory_path() / ("qy-bad-" + std::to_string(::getpid()) + ".qy");
+  { std::FILE* f = std::fopen(bad.c_str(), "w"); std::fputs("{ not json", f); std::fclose(f); }
+  auto r = Quimbly("--headless --data " + bad.string() + " --level 1");
+  std::filesystem::remove(bad);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.out.find("not valid JSON"), std::string::npos) << r.out;
+}
+
 TEST(Boot, UnknownSceneExitsTwo) {
   auto r = Quimbly("--headless --scene Nowhere");
   EXPECT_EQ(r.status, 2);
