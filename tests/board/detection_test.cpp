@@ -95,6 +95,29 @@ TEST_F(Detection, ScoresTheRunOnceWithItsColourAndLength) {
   EXPECT_EQ(GC::gameInfo->targetInfo.Find({CandyType::green, BlockID::nil})->targetCountText->text, "4");
 }
 
+TEST_F(Detection, CrushEffectTakesTheClearedColour) {
+  // Painted after set-up, so the effects still carry the set-up colours. The candies of row 0
+  // drop into row 1 and leave its effects alone; row 0's take the new candies' colours.
+  Load({"G B Y O", "R R R G"});
+  gc().StartRoutine(gc().FindDuplicates(false, nullptr, GC::Direction::down, false));
+  for (int j = 0; j < 3; ++j) {
+    auto& p = GC::FieldCell::particle(1, j);
+    ASSERT_GE(p->spriteCount(), 1);
+    EXPECT_EQ(p->sprites[0], gc().candyCrushSprites[0]) << j;
+    EXPECT_TRUE(p->isPlaying());
+  }
+}
+
+TEST_F(Detection, PointsStopOnceTheTargetScoreIsReached) {
+  Save::Level l = MakeLevel({"? ? ?"});
+  l.maxScore = 25;
+  Load(l);
+  gc().CalculateScore(CandyType::red, 2);  // 20
+  gc().CalculateScore(CandyType::red, 3);  // 50: the addition that crosses the target counts
+  gc().CalculateScore(CandyType::red, 3);  // no more
+  EXPECT_EQ(GC::gameInfo->currentScore, 50);
+}
+
 TEST_F(Detection, IceUnderTheRunBreaksAndPlaysItsCrush) {
   Load({"I:R I:R I:R G"});
   gc().StartRoutine(gc().FindDuplicates(false, nullptr, GC::Direction::down, false));
