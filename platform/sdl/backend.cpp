@@ -7,6 +7,7 @@
 
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
+#include "platform/math.hpp"
 #include "platform/render/assets.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/frame.hpp"
@@ -146,10 +147,24 @@ OffscreenTarget::~OffscreenTarget() {
   if (surface_) SDL_FreeSurface(static_cast<SDL_Surface*>(surface_));
 }
 
-void OffscreenTarget::Draw(const DrawList& list) {
+void OffscreenTarget::Draw(const DrawList& list, const Rect* region) {
   if (!ok()) return;
-  executor_->Run(list, w_, h_);
+  executor_->Run(list, w_, h_, region);
   SDL_RenderFlush(static_cast<SDL_Renderer*>(renderer_));
+}
+
+std::vector<uint32_t> OffscreenTarget::Pixels() const {
+  std::vector<uint32_t> rgba;
+  if (!ok()) return rgba;
+  auto* s = static_cast<SDL_Surface*>(surface_);
+  rgba.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
+  SDL_LockSurface(s);
+  for (int y = 0; y < h_; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < w_; ++x) rgba[static_cast<size_t>(y) * w_ + x] = (row[x] << 8) | (row[x] >> 24);
+  }
+  SDL_UnlockSurface(s);
+  return rgba;
 }
 
 ScreenshotResult SaveScreenshot(const DrawList& list, int w, int h, const std::string& path) {

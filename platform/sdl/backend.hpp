@@ -11,6 +11,7 @@ namespace qy {
 
 class DrawList;
 class Engine;
+struct Rect;
 
 namespace sdl {
 
@@ -37,8 +38,11 @@ class OffscreenTarget {
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
   bool ok() const { return renderer_ != nullptr; }
-  // Executes the list and waits for the drawing to land in the pixels.
-  void Draw(const DrawList& list);
+  // Executes the list and waits for the drawing to land in the pixels; with a region, only
+  // there (the rest keeps the last frame's pixels, as in the window).
+  void Draw(const DrawList& list, const Rect* region = nullptr);
+  // The picture as 0xRRGGBBAA, top row first.
+  std::vector<uint32_t> Pixels() const;
   Executor& executor() { return *executor_; }
 
  private:

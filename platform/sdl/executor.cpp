@@ -333,13 +333,28 @@ struct Executor::Impl {
 
   // [SECTION] Running a list
 
-  void SetClip(const Rect* piece) {
+  // The part of the window this run may touch; none means all of it.
+  bool hasRegion = false;
+  SDL_Rect region{};
+
+  static SDL_Rect ToSdl(const Rect& p) {
+    return {static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(p.w), static_cast<int>(p.h)};
+  }
+
+  // False when the piece lies wholly outside the region: nothing to draw.
+  bool SetClip(const Rect* piece) {
     if (!piece) {
-      SDL_RenderSetClipRect(r, nullptr);
-      return;
+      SDL_RenderSetClipRect(r, hasRegion ? &region : nullptr);
+      return true;
     }
-    SDL_Rect c{static_cast<int>(piece->x), static_cast<int>(piece->y), static_cast<int>(piece->w), static_cast<int>(piece->h)};
+    SDL_Rect c = ToSdl(*piece);
+    if (hasRegion) {
+      SDL_Rect both;
+      if (!SDL_IntersectRect(&c, &region, &both)) return false;
+      c = both;
+    }
     SDL_RenderSetClipRect(r, &c);
+    return true;
   }
 
   // Calls draw once per visible piece, with the clip set to it (or once, unclipped).
@@ -351,7 +366,7 @@ struct Executor::Impl {
     }
     pieces = DrawPieces(c, static_cast<float>(w), static_cast<float>(h));
     for (const Rect& p : pieces) {
-      SetClip(&p);
+      if (!SetClip(&p)) continue;
       draw();
       ++stats.pieces;
     }
@@ -450,21 +465,28 @@ Executor::~Executor() = default;
 void Executor::SetPixelScale(float s) { impl_->pixelScale = s > 0 ? s : 1.0f; }
 const Executor::Stats& Executor::stats() const { return impl_->stats; }
 
-void Executor::Run(const DrawList& list, int w, int h) {
+void Executor::Run(const DrawList& list, int w, int h, const Rect* region) {
   Impl& m = *impl_;
   m.stats = {};
-  SDL_RenderSetClipRect(m.r, nullptr);
+  m.hasRegion = region != nullptr;
+  if (region) m.region = Impl::ToSdl(*region);
+  m.SetClip(nullptr);
   const Color& bg = list.background;
   SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(m.r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(m.r);
+  if (region) SDL_RenderFillRect(m.r, &m.region);
+  else SDL_RenderClear(m.r);
   for (const DrawCmd& c : list.commands()) {
+    // Outside the region a command has nothing to draw; labels may spill past their box.
+    if (region && c.kind != DrawCmd::label && !c.dst.Overlaps(*region)) continue;
     switch (c.kind) {
       case DrawCmd::image: m.Image(c, w, h); break;
       case DrawCmd::fill: m.Fill(c, w, h); break;
       case DrawCmd::label: m.Label(c, w, h); break;
     }
   }
+  m.hasRegion = false;
+  SDL_RenderSetClipRect(m.r, nullptr);
   if (++m.runs % 600 == 0) m.Sweep();
   m.stats.textures = m.sprites.size();
   m.stats.textTextures = m.textLru.size();

@@ -8,6 +8,7 @@ struct SDL_Renderer;
 namespace qy {
 
 class DrawList;
+struct Rect;
 
 namespace sdl {
 
@@ -20,8 +21,9 @@ class Executor {
 
   // Output pixels per logical pixel (high-DPI windows), so text renders crisp.
   void SetPixelScale(float s);
-  // Clears with the list's background and draws every command; logical size w x h.
-  void Run(const DrawList& list, int w, int h);
+  // Clears with the list's background and draws every command; logical size w x h. With a
+  // region, only the pixels inside it are cleared and drawn, the rest is left as it was.
+  void Run(const DrawList& list, int w, int h, const Rect* region = nullptr);
 
   struct Stats {
     int images = 0, fills = 0, labels = 0, pieces = 0;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/render/draw_diff.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/frame.hpp"
 #include "platform/sdl/backend.hpp"
@@ -32,24 +34,6 @@ std::string ScreenshotPath() {
   return Files::Join(Folders::persistentData(), std::string("screenshot-") + stamp + ".png");
 }
 
-bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
-// Two frames that would put the same pixels on screen.
-bool Same(const DrawList& a, const DrawList& b) {
-  if (!(a.background == b.background) || a.size() != b.size()) return false;
-  for (size_t k = 0; k < a.size(); ++k) {
-    const DrawCmd& x = a.commands()[k];
-    const DrawCmd& y = b.commands()[k];
-    if (x.kind != y.kind || x.sprite != y.sprite || !Same(x.src, y.src) || !Same(x.dst, y.dst) || !(x.color == y.color) ||
-        x.masked != y.masked || !Same(x.clip, y.clip) || x.masks.size() != y.masks.size() || x.text != y.text ||
-        x.fontSize != y.fontSize || x.bold != y.bold || x.align != y.align || x.valign != y.valign)
-      return false;
-    for (size_t m = 0; m < x.masks.size(); ++m)
-      if (!Same(x.masks[m], y.masks[m])) return false;
-  }
-  return true;
-}
-
 struct Window {
   Engine& engine;
   SDL_Window* window = nullptr;
@@ -57,6 +41,10 @@ struct Window {
   std::unique_ptr<sdl::Executor> executor;
   DrawList list, shown;
   bool dirty = true;  // the window needs drawing whatever the frame holds (exposed, resized)
+  // The software renderer keeps the window's pixels between frames, so a frame may redraw only
+  // what changed; other renderers leave the back buffer undefined after presenting.
+  bool keepsPixels = false;
+  long long partial = 0;
   long long skipped = 0;
   int w = 540, h = 960;
   bool minimised = false, focused = true, paused = false;
@@ -92,6 +80,7 @@ struct Window {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
+    keepsPixels = info.name && std::string(info.name) == "software";
     Log::Info(std::string("Renderer: ") + (info.name ? info.name : "?") +
               ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync asked for)" : " (no vsync)"));
     executor = std::make_unique<sdl::Executor>(renderer);
@@ -124,11 +113,14 @@ struct Window {
     if (minimised) return;
     FrameBuilder::Build(engine, list);
     // A frame identical to the one on screen is not drawn again; the loop keeps its pace.
-    if (!dirty && Same(list, shown)) {
+    if (!dirty && SameFrame(list, shown)) {
       ++skipped;
       return;
     }
-    executor->Run(list, w, h);
+    std::optional<Rect> region;
+    if (!dirty && keepsPixels) region = ChangedRegion(list, shown, w, h);
+    if (region) ++partial;
+    executor->Run(list, w, h, region ? &*region : nullptr);
     SDL_RenderPresent(renderer);
     std::swap(list, shown);
     dirty = false;
@@ -248,9 +240,10 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
   engine.hooks.render = oldRender;
   double secs = std::chrono::duration<double>(Clock::now() - started).count();
   if (secs > 0) {
-    char line[160];
-    std::snprintf(line, sizeof line, "Window closed after %lld frames in %.1f s (%.1f fps, %lld unchanged frames not redrawn)",
-                  frames, secs, frames / secs, win.skipped);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "Window closed after %lld frames in %.1f s (%.1f fps, %lld unchanged frames not redrawn, %lld redrawn in part)",
+                  frames, secs, frames / secs, win.skipped, win.partial);
     Log::Info(line);
   }
   return 0;

@@ -1,0 +1,61 @@
+#include "platform/render/draw_diff.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qy {
+namespace {
+
+bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where a command may put pixels: its box, with room for rounding and for text that wraps
+// past it.
+Rect Reach(const DrawCmd& c) {
+  float m = c.kind == DrawCmd::label ? float(c.fontSize) * 2 : 2;
+  return {c.dst.x - m, c.dst.y - m, c.dst.w + 2 * m, c.dst.h + 2 * m};
+}
+
+}  // namespace
+
+bool SameCommand(const DrawCmd& x, const DrawCmd& y) {
+  if (x.kind != y.kind || x.sprite != y.sprite || !Same(x.src, y.src) || !Same(x.dst, y.dst) || !(x.color == y.color) ||
+      x.masked != y.masked || !Same(x.clip, y.clip) || x.masks.size() != y.masks.size() || x.text != y.text ||
+      x.fontSize != y.fontSize || x.bold != y.bold || x.align != y.align || x.valign != y.valign)
+    return false;
+  for (size_t m = 0; m < x.masks.size(); ++m)
+    if (!Same(x.masks[m], y.masks[m])) return false;
+  return true;
+}
+
+bool SameFrame(const DrawList& a, const DrawList& b) {
+  if (!(a.background == b.background) || a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (!SameCommand(a.commands()[k], b.commands()[k])) return false;
+  return true;
+}
+
+std::optional<Rect> ChangedRegion(const DrawList& now, const DrawList& before, int w, int h) {
+  if (!(now.background == before.background) || now.size() != before.size()) return std::nullopt;
+  Rect r;
+  for (size_t k = 0; k < now.size(); ++k) {
+    const DrawCmd& a = now.commands()[k];
+    const DrawCmd& b = before.commands()[k];
+    if (SameCommand(a, b)) continue;
+    r = Union(r, Reach(a));
+    r = Union(r, Reach(b));
+  }
+  float x0 = std::max(0.0f, std::floor(r.x)), y0 = std::max(0.0f, std::floor(r.y));
+  float x1 = std::min(float(w), std::ceil(r.x + r.w)), y1 = std::min(float(h), std::ceil(r.y + r.h));
+  if (x1 <= x0 || y1 <= y0) return Rect{0, 0, 0, 0};
+  if ((x1 - x0) * (y1 - y0) > 0.6f * float(w) * float(h)) return std::nullopt;
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace qy
