@@ -29,6 +29,15 @@ Value CellsOf(const Grid<GameController::FieldCell>& g, bool withCandy) {
   return rows;
 }
 
+// The window-pixel centre of cell [i, j].
+qy::Vec2 CellCenter(GameController& gc, int i, int j) {
+  if (!GameController::sweets.Contains(i, j))
+    throw qy::CommandError("cell [" + std::to_string(i) + ", " + std::to_string(j) + "] is not on the board");
+  qy::Vec3 world = gc.playFieldParent->TransformPoint({gc.firstPosX + float(j) * gc.blockSize, gc.firstPosY - float(i) * gc.blockSize, 0});
+  qy::Vec3 px = gc.mainCamera->WorldToScreenPoint(world);
+  return {px.x, px.y};
+}
+
 Value BoardState() {
   auto* gc = GameController::Instance;
   if (!gc || !gc->alive() || !qy::Engine::HasCurrent() || qy::Engine::Current().sceneName() != "Game") return nullptr;
@@ -41,13 +50,10 @@ Value BoardState() {
   b["sweets"] = CellsOf(sw, true);
   b["mods"] = CellsOf(GameController::mods, false);
   Value centres = Value::array();
-  auto cam = gc->mainCamera;
   for (int i = 0; i < sw.rows(); ++i) {
     Value row = Value::array();
     for (int j = 0; j < sw.cols(); ++j) {
-      qy::Vec3 world = gc->playFieldParent->TransformPoint(
-          {gc->firstPosX + float(j) * gc->blockSize, gc->firstPosY - float(i) * gc->blockSize, 0});
-      qy::Vec3 px = cam ? cam->WorldToScreenPoint(world) : qy::Vec3{};
+      qy::Vec2 px = gc->mainCamera ? CellCenter(*gc, i, j) : qy::Vec2{};
       row.push_back(Value::array({px.x, px.y}));
     }
     centres.push_back(row);
@@ -94,14 +100,6 @@ int ToInt(const std::string& s, const char* what) {
   throw qy::CommandError(std::string(what) + ": \"" + s + "\" is not a whole number");
 }
 
-// The window-pixel centre of cell [i, j].
-qy::Vec2 CellCenter(GameController& gc, int i, int j) {
-  if (!GameController::sweets.Contains(i, j))
-    throw qy::CommandError("cell [" + std::to_string(i) + ", " + std::to_string(j) + "] is not on the board");
-  qy::Vec3 world = gc.playFieldParent->TransformPoint({gc.firstPosX + float(j) * gc.blockSize, gc.firstPosY - float(i) * gc.blockSize, 0});
-  qy::Vec3 px = gc.mainCamera->WorldToScreenPoint(world);
-  return {px.x, px.y};
-}
 
 }  // namespace
 

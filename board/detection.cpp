@@ -49,7 +49,8 @@ qy::Routine GameController::FindDuplicates(bool fast, const FieldCell* thisObjFi
         FieldCell& s = sweets(ci, cj);
         const CandyType c = s.candyID;
         const bool gap = c == CandyType::nil || mods(ci, cj).blockID == BlockID::empty;
-        // A run never begins on a rock or a locked cell: they hold no candy to clear.
+        // A new run begins here. It reads the cell afresh, since a refill may have changed it, and
+        // never begins on a rock or a locked cell: they hold no candy to clear.
         auto beginRun = [&] {
           if (s.blockID == BlockID::empty) {
             localCount = 0;
@@ -58,7 +59,7 @@ qy::Routine GameController::FindDuplicates(bool fast, const FieldCell* thisObjFi
           } else {
             localCount = 1;
             fromID = j;
-            candyID = collectedColor = c;
+            candyID = collectedColor = s.candyID;
           }
         };
         auto endCheck = [&] {
@@ -78,21 +79,10 @@ qy::Routine GameController::FindDuplicates(bool fast, const FieldCell* thisObjFi
         } else if (c != CandyType::multi && candyID != CandyType::multi) {  // C
           if (localCount >= 3) cleared = clear(fromID, j - 1);
           if (cleared) {
-            // The cell may have changed while the refill ran: read its colour anew.
-            co_await qy::Wait::Until([this] { return canContinue; });
-            co_await qy::Wait::Seconds(0.5);
+            co_await WaitForRefill();
             cleared = false;
           }
-          FieldCell& now = sweets(ci, cj);
-          if (now.blockID == BlockID::empty) {
-            localCount = 0;
-            fromID = -1;
-            candyID = CandyType::nil;
-          } else {
-            localCount = 1;
-            fromID = j;
-            candyID = collectedColor = now.candyID;
-          }
+          beginRun();
         } else if (c == CandyType::multi && candyID != CandyType::multi) {  // D1
           ++localCount;
           if (fromID == -1) fromID = j;
@@ -106,8 +96,7 @@ qy::Routine GameController::FindDuplicates(bool fast, const FieldCell* thisObjFi
           if (localCount >= 3) {
             cleared = clear(fromID, j - 1);
             if (cleared) {
-              co_await qy::Wait::Until([this] { return canContinue; });
-              co_await qy::Wait::Seconds(0.5);
+              co_await WaitForRefill();
               cleared = false;
             }
             beginRun();
@@ -121,10 +110,7 @@ qy::Routine GameController::FindDuplicates(bool fast, const FieldCell* thisObjFi
           }
           endCheck();
         }
-        if (cleared) {
-          co_await qy::Wait::Until([this] { return canContinue; });
-          co_await qy::Wait::Seconds(0.5);
-        }
+        if (cleared) co_await WaitForRefill();
       }
     }
     if (counter >= 101) noDuplicates = 2;
@@ -137,6 +123,11 @@ qy::Routine GameController::FindDuplicates(bool fast, const FieldCell* thisObjFi
   } else {
     OnNothingToDelete(moved ? &*moved : nullptr, objChangeDirection);
   }
+}
+
+qy::Routine GameController::WaitForRefill() {
+  co_await qy::Wait::Until([this] { return canContinue; });
+  co_await qy::Wait::Seconds(0.5);
 }
 
 void GameController::ResetCandy(bool vertical, int rowNum, int from, int to) {

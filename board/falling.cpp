@@ -59,25 +59,11 @@ void GameController::AddCandies() {
     for (int r = k - 1; r >= 0; --r) {
       if (IsBlocker(mods(r, i).blockID) || sweets(r, i).candyID != CandyType::nil) continue;
       int c = Save::Randomizer(0, n - 1);
+      Vec3 bg = blocks(r, i) ? blocks(r, i)->position() : Vec3{firstPosX + float(i) * blockSize, 0, -10};
       FieldCell fresh;
-      auto o = engine().CreateObject("candy");
-      o->SetParent(playFieldParent, true);
-      fresh.cell = o;
+      fresh.cell = MakeCandy(r, i, c, {bg.x, y, bg.z - 5});
       fresh.blockID = BlockID::candy;
       fresh.candyID = CandyType(c);
-      const auto& sprite = itemData.candies[size_t(c)].itemSprite;
-      o->AddComponent<qy::BoxCollider>()->size = Vec3(sprite->size());
-      auto rend = o->AddComponent<qy::SpriteRenderer>();
-      auto fo = o->AddComponent<FieldObject>();
-      fo->row = r;
-      fo->column = i;
-      fo->candyType = CandyType(c);
-      rend->sprite = sprite;
-      Vec3 bg = blocks(r, i) ? blocks(r, i)->position() : Vec3{firstPosX + float(i) * blockSize, 0, -10};
-      o->SetPosition({bg.x, y, bg.z - 5});
-      o->SetLocalScale(Vec3::one() * (candySize[size_t(c)] * 0.9f));
-      o->SetName("candy[" + std::to_string(r) + "," + std::to_string(i) + "]");
-      rend->visibleInsideMask = true;
       if (auto& p = FieldCell::particle(r, i)) {
         p->RemoveSprite(0);
         p->AddSprite(candyCrushSprites[size_t(c)]);

@@ -314,19 +314,7 @@ void GameController::BuildCell(int i, int j, int z, float X, float Y, bool flag)
     int n = int(itemData.candies.size());
     int c = (z >= 7 && z <= 12) ? z - 7 : Save::Randomizer(0, n - 1);
     auto& sw = sweets(i, j);
-    auto o = e.CreateObject("candy");
-    o->AddComponent<qy::BoxCollider>()->size = Vec3(SpriteSize(itemData.candies[size_t(c)].itemSprite));
-    auto r = o->AddComponent<qy::SpriteRenderer>();
-    auto cfo = o->AddComponent<FieldObject>();
-    cfo->row = i;
-    cfo->column = j;
-    cfo->candyType = CandyType(c);
-    r->sprite = itemData.candies[size_t(c)].itemSprite;
-    o->SetParent(parent, true);
-    o->SetPosition(bgWorld + Vec3{0, 0, -5});
-    o->SetLocalScale(Vec3::one() * (candySize[size_t(c)] * 0.9f));
-    o->SetName(CellName("candy[{0},{1}]", i, j));
-    r->visibleInsideMask = true;
+    auto o = MakeCandy(i, j, c, bgWorld + Vec3{0, 0, -5});
     sw.cell = o;
     sw.blockID = BlockID::candy;
     sw.candyID = CandyType(c);
@@ -373,6 +361,24 @@ void GameController::BuildCell(int i, int j, int z, float X, float Y, bool flag)
   mods(i, j).index = FieldCell::Index(i, j);
   if (sweets(i, j).cell) sweets(i, j).cell->SetTag("FieldObject");
   if (mods(i, j).cell) mods(i, j).cell->SetTag("FieldObject");
+}
+
+qy::Ref<qy::Object> GameController::MakeCandy(int i, int j, int c, Vec3 worldPosition) {
+  const auto& sprite = itemData.candies[size_t(c)].itemSprite;
+  auto o = engine().CreateObject("candy");
+  o->AddComponent<qy::BoxCollider>()->size = Vec3(SpriteSize(sprite));
+  auto r = o->AddComponent<qy::SpriteRenderer>();
+  auto fo = o->AddComponent<FieldObject>();
+  fo->row = i;
+  fo->column = j;
+  fo->candyType = CandyType(c);
+  r->sprite = sprite;
+  o->SetParent(playFieldParent, true);
+  o->SetPosition(worldPosition);
+  o->SetLocalScale(Vec3::one() * (candySize[size_t(c)] * 0.9f));
+  o->SetName(CellName("candy[{0},{1}]", i, j));
+  r->visibleInsideMask = true;
+  return o;
 }
 
 void GameController::BuildGoals() {

@@ -146,6 +146,8 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
 
   // [SECTION] Detection
   qy::Routine FindDuplicates(bool fast, const FieldCell* thisObjField, Direction objChangeDirection, bool calcMoves);
+  // After a clearing: the refill has landed, and half a second more.
+  qy::Routine WaitForRefill();
   void ResetCandy(bool vertical, int rowNum, int from, int to);
   void DeleteDuplicates(bool vertical, int rowNum, int from, int to);
   void CalculateScore(Save::CandyType candyType, int count);
@@ -177,6 +179,8 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
 
  private:
   void BuildCell(int i, int j, int z, float x, float y, bool flag);
+  // A candy object of colour c for cell [i, j], under the board's parent at this world position.
+  qy::Ref<qy::Object> MakeCandy(int i, int j, int c, qy::Vec3 worldPosition);
   void BuildGoals();
   // Starts a board routine whose running means the board is not at rest.
   void StartBoardRoutine(qy::Routine r, const char* name);

@@ -309,6 +309,16 @@ void Engine::Step(double dt) {
   }
 }
 
+bool Engine::OfferToUi(const InputEvent& ev) {
+  if (!hooks.uiPointer) return false;
+  try {
+    return hooks.uiPointer(ev);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("UI input failed: ") + e.what());
+    return false;
+  }
+}
+
 void Engine::RunInput() {
   if (hooks.beforeInput) hooks.beforeInput();
   pointer_.down = pointer_.up = false;
@@ -320,12 +330,7 @@ void Engine::RunInput() {
     pointer_.position = ev.position;
     switch (ev.type) {
       case InputEvent::press: {
-        bool taken = false;
-        try {
-          taken = hooks.uiPointer && hooks.uiPointer(ev);
-        } catch (const std::exception& e) {
-          Log::Error(std::string("UI input failed: ") + e.what());
-        }
+        bool taken = OfferToUi(ev);
         uiOwnsPointer_ = taken;
         if (!taken) {
           pointer_.down = true;
@@ -334,23 +339,17 @@ void Engine::RunInput() {
         break;
       }
       case InputEvent::move:
-        if (hooks.uiPointer) {
-          try { hooks.uiPointer(ev); } catch (const std::exception& e) { Log::Error(std::string("UI input failed: ") + e.what()); }
-        }
+        OfferToUi(ev);
         break;
       case InputEvent::release:
-        if (hooks.uiPointer) {
-          try { hooks.uiPointer(ev); } catch (const std::exception& e) { Log::Error(std::string("UI input failed: ") + e.what()); }
-        }
+        OfferToUi(ev);
         if (!uiOwnsPointer_ && pointer_.held) pointer_.up = true;
         pointer_.held = false;
         uiOwnsPointer_ = false;
         break;
       case InputEvent::scroll:
         wheel_ += ev.wheel;
-        if (hooks.uiPointer) {
-          try { hooks.uiPointer(ev); } catch (const std::exception& e) { Log::Error(std::string("UI input failed: ") + e.what()); }
-        }
+        OfferToUi(ev);
         break;
       case InputEvent::keyDown:
         keysDown_.push_back(ev.key);
@@ -422,8 +421,6 @@ void Engine::FreeDestroyed() {
     std::erase_if(cs, [](auto& c) { return !c; });
   }
   deadComponents_.clear();
-  // Routines of dead hosts hold `this` of freed components: their frames go first.
-  std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& r) { return r->done && !r->running; });
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
 }
 

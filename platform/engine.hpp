@@ -131,6 +131,7 @@ class Engine {
   void KillComponent(Component& c);
   void Unload();
   void RunInput();
+  bool OfferToUi(const InputEvent& ev);  // true when the UI takes it
   void RunBegin();
   void RunSteps(unsigned mask);
   void RunRoutines(bool endOfFrame);
