@@ -16,7 +16,7 @@
 namespace {
 
 using game::GameController;
-using game::Save;
+namespace Save = game::Save;
 
 std::shared_ptr<Save::Level> NineByNine() {
   auto l = std::make_shared<Save::Level>();

@@ -1,4 +1,5 @@
-// The static store of the whole run: game data now; progress, energy and start-up join it.
+// The store of the whole run, a namespace that each subsystem reopens in its own header:
+// game data here; progress, energy and start-up join it.
 //
 // Index:
 //   [SECTION] Board enums        what a cell code makes, what a cell entry holds, candy colours
@@ -18,7 +19,7 @@
 
 namespace game {
 
-struct Save {
+namespace Save {
   // [SECTION] Board enums
 
   // The cell code of a savedBlock triple (its z).
@@ -62,33 +63,33 @@ struct Save {
   // [SECTION] Statics
 
   // The loaded game data; none until start-up has read it.
-  static inline std::shared_ptr<GameData> gameData;
-  static inline std::string gameDataPath = "data.qy";
+  inline std::shared_ptr<GameData> gameData;
+  inline std::string gameDataPath = "data.qy";
 
   // Reads and writes gameData->settings; none while there is no game data.
-  static std::shared_ptr<ConfigurationSettings> configuration();
-  static void SetConfiguration(std::shared_ptr<ConfigurationSettings> settings);
+  std::shared_ptr<ConfigurationSettings> configuration();
+  void SetConfiguration(std::shared_ptr<ConfigurationSettings> settings);
 
   // The board's random draw: a whole number from `from` to `to`, both included, chosen by 100
   // buckets of one draw from 1 to 100 (exactly even only when the count divides 100).
-  static int Randomizer(int from, int to);
+  int Randomizer(int from, int to);
   // The value a draw r (1..100) gives, or kNoBucket when r falls in no bucket and is drawn again.
-  static int RandomizerBucket(int from, int to, int r);
-  static constexpr int kNoBucket = INT32_MIN;
+  int RandomizerBucket(int from, int to, int r);
+  inline constexpr int kNoBucket = INT32_MIN;
 
   // [SECTION] Loading
 
   // The game-data file of this run: the one given on the command line, else the packaged one.
-  static std::string GameDataFilePath();
+  std::string GameDataFilePath();
 
   // Reads a game-data file: levels without null entries, sorted by levelNum, settings filled
   // with SetDefaultConfig() when the file has none; every level's problems are logged as errors.
   // Returns none, with *error set, when the file is missing, empty, not JSON or of wrong types:
   // the caller then falls back to GameData::SetDefualt() so the game still starts.
-  static std::shared_ptr<GameData> LoadGameDataFile(const std::string& path, std::string* error = nullptr);
+  std::shared_ptr<GameData> LoadGameDataFile(const std::string& path, std::string* error = nullptr);
 
   // Ascending levelNum, in place: a selection pass that swaps on every strictly smaller number.
-  static void SortLevels(std::vector<std::shared_ptr<Level>>& levels);
+  void SortLevels(std::vector<std::shared_ptr<Level>>& levels);
 
   // [SECTION] Level checks
   //
@@ -104,25 +105,25 @@ struct Save {
   //   fewer than two starScore entries               repaired: a missing threshold counts as 0
   //   a move limit (goals) of 0 or less              kept: the level is lost at its first check
   // A cell of the rectangle that savedBlock leaves out is legal: it is no cell (no objects).
-  static constexpr int32_t kMaxBoardSize = 12;
-  static constexpr int32_t kNoCell = -1;     // CellGrid's entry for an unlisted cell
-  static constexpr int32_t kOtherCell = 13;  // CellGrid's entry for a code outside 0..12
-  static constexpr size_t kColourGoals = 6;
+  inline constexpr int32_t kMaxBoardSize = 12;
+  inline constexpr int32_t kNoCell = -1;     // CellGrid's entry for an unlisted cell
+  inline constexpr int32_t kOtherCell = 13;  // CellGrid's entry for a code outside 0..12
+  inline constexpr size_t kColourGoals = 6;
 
-  static std::vector<std::string> ValidateLevel(const Level& level);
-  static bool IsPlayable(const Level& level);
+  std::vector<std::string> ValidateLevel(const Level& level);
+  bool IsPlayable(const Level& level);
   // The two checkerboard colours, entry 0 and entry 1, or the default pair when they don't parse.
-  static std::array<qy::Color, 2> CheckerColors(const Level& level);
-  static constexpr std::array<const char*, 2> kDefaultLevelColors{"#F3E6CF", "#E4CDA6"};
+  std::array<qy::Color, 2> CheckerColors(const Level& level);
+  inline constexpr std::array<const char*, 2> kDefaultLevelColors{"#F3E6CF", "#E4CDA6"};
   // fieldHeight x fieldWidth cell codes, row-major; kNoCell where savedBlock lists nothing,
   // kOtherCell for a code outside 0..12.
   // Empty for a level that is not playable.
-  static std::vector<int32_t> CellGrid(const Level& level);
+  std::vector<int32_t> CellGrid(const Level& level);
   // The goals the board sets up: (colour, count) for every target entry 0..5 above 0, in order.
-  static std::vector<std::pair<CandyType, int32_t>> ColourGoals(const Level& level);
+  std::vector<std::pair<CandyType, int32_t>> ColourGoals(const Level& level);
   // starScore[k], or 0 when the level has no such entry.
-  static int32_t StarThreshold(const Level& level, size_t k);
-};
+  int32_t StarThreshold(const Level& level, size_t k);
+}  // namespace Save
 
 }  // namespace game
 
