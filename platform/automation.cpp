@@ -5,6 +5,7 @@
 namespace qy {
 namespace {
 
+// The members the protocol lists, in its order.
 const std::vector<std::string> kListed = {"board", "save", "energy", "coins", "sound"};
 
 std::map<std::string, Automation::Command>& Commands() {
@@ -41,8 +42,8 @@ json::Value Automation::StateMember(const std::string& name) {
   return nullptr;
 }
 
-std::vector<std::string> Automation::ExtraStateMembers() {
-  std::vector<std::string> out;
+std::vector<std::string> Automation::StateMemberNames() {
+  std::vector<std::string> out = kListed;
   for (auto& [n, f] : Members())
     if (std::find(kListed.begin(), kListed.end(), n) == kListed.end()) out.push_back(n);
   return out;
