@@ -5,8 +5,10 @@
 namespace qy {
 namespace {
 
-// The members the protocol lists, in its order.
-const std::vector<std::string> kListed = {"board", "save", "energy", "coins", "sound"};
+std::vector<std::string>& Listed() {
+  static std::vector<std::string> l;
+  return l;
+}
 
 std::map<std::string, Automation::Command>& Commands() {
   static std::map<std::string, Automation::Command> c;
@@ -42,10 +44,12 @@ json::Value Automation::StateMember(const std::string& name) {
   return nullptr;
 }
 
+void Automation::ListStateMembers(std::vector<std::string> names) { Listed() = std::move(names); }
+
 std::vector<std::string> Automation::StateMemberNames() {
-  std::vector<std::string> out = kListed;
+  std::vector<std::string> out = Listed();
   for (auto& [n, f] : Members())
-    if (std::find(kListed.begin(), kListed.end(), n) == kListed.end()) out.push_back(n);
+    if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
   return out;
 }
 

@@ -52,8 +52,11 @@ class Automation {
   // A member of `state`. Unset members read as null.
   static void SetStateMember(const std::string& name, std::function<json::Value()> fn);
   static json::Value StateMember(const std::string& name);
-  // The game's members of `state` in snapshot order: those the protocol lists always (null until
-  // set), then the others in the order they were first set.
+  // The members the protocol lists, in its order: always in the snapshot, null until set.
+  // Installed by the game at start-up; kept by ResetForTests.
+  static void ListStateMembers(std::vector<std::string> names);
+  // The game's members of `state` in snapshot order: the listed ones, then the others in the
+  // order they were first set.
   static std::vector<std::string> StateMemberNames();
 
   // Filled by the UI canvas: every active control and label in drawing order.

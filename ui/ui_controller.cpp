@@ -2,13 +2,13 @@
 
 #include <charconv>
 
-#include "board/game_controller.hpp"
+#include "board/level_state.hpp"
 
 namespace game {
 
 namespace {
 const Save::Level* CurrentLevel() {
-  auto& ld = GameController::levelData;
+  auto* ld = board::LevelData();
   return ld ? ld->levelInfo.get() : nullptr;
 }
 }  // namespace
@@ -26,14 +26,14 @@ void UIController::InitUI() {
     if (auto rt = headerStars[k]->GetComponent<qy::RectTransform>())
       rt->anchoredPosition.x = qy::lerp(0, float(starEdge), t);
   }
-  auto& info = GameController::gameInfo;
-  if (levelTxt) levelTxt->text = std::to_string(GameController::levelData ? GameController::levelData->levelNum : 0);
+  auto* info = board::GameInfo();
+  if (levelTxt) levelTxt->text = std::to_string(board::LevelData() ? board::LevelData()->levelNum : 0);
   if (scoreTxt) scoreTxt->text = "0";
   if (movesTxt) movesTxt->text = std::to_string(info ? info->maxMoves : 0);
 }
 
 void UIController::UpdateUI() {
-  auto& info = GameController::gameInfo;
+  auto* info = board::GameInfo();
   if (!info) return;
   if (scoreTxt && std::to_string(info->currentScore) != scoreTxt->text) {
     auto label = scoreTxt;
@@ -42,7 +42,7 @@ void UIController::UpdateUI() {
                        int shown = 0;
                        const std::string& s = label->text;
                        std::from_chars(s.data(), s.data() + s.size(), shown);
-                       if (shown == GameController::gameInfo->currentScore) return true;
+                       if (shown == board::GameInfo()->currentScore) return true;
                        label->text = std::to_string(shown + 1);
                        return false;
                      },
@@ -56,7 +56,7 @@ void UIController::SetScore(int score) {
   curTargetPer = qy::fraction(0, float(defaultMaxScore_), float(score));
   StartRoutine(MoveSlider(), "MoveSlider");
   const Save::Level* lvl = CurrentLevel();
-  auto& info = GameController::gameInfo;
+  auto* info = board::GameInfo();
   for (int k = 0; k < 2 && info && lvl; ++k) {
     int threshold = size_t(k) < lvl->starScore.size() ? lvl->starScore[size_t(k)] : 0;
     if (!info->hasStar[k] && threshold < score) {
@@ -109,7 +109,7 @@ qy::Routine UIController::ShowMessage(std::string message, int duration, ShowUI 
   if (auto label = rect->objectRef()->FindDescendant("#AlertTxt"))
     if (auto t = label->GetComponent<qy::Text>()) t->text = message;
   float y = rect->LocalPosition().y;
-  StartRoutine(GameController::GameSceneFader(nullptr, GameController::FaderFunctions::imperfectBlack), "Fader");
+  StartRoutine(board::GameSceneFader(nullptr, board::FaderFunctions::imperfectBlack), "Fader");
   auto ease = [](float from, float goal) {
     float t = std::min(1.0f, 0.85f * float(qy::Time::deltaTime()) * 10.0f);
     return qy::lerp(from, goal, t);
@@ -125,7 +125,7 @@ qy::Routine UIController::ShowMessage(std::string message, int duration, ShowUI 
       co_await qy::Wait::EndOfFrame();
     } else if (y < -1500) {
       rect->SetLocalPosition({x, 1500});
-      StartRoutine(GameController::GameSceneFader(nullptr, GameController::FaderFunctions::fromImperfectBlack), "Fader");
+      StartRoutine(board::GameSceneFader(nullptr, board::FaderFunctions::fromImperfectBlack), "Fader");
       co_await qy::Wait::EndOfFrame();
       co_return;
     } else {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ui_interface.hpp"
 #include "platform/engine.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/ui/image.hpp"
@@ -14,9 +15,7 @@
 
 namespace game {
 
-enum class ShowUI { defaultAlert = 0, gameWin = 1, gameLose = 2, pause = 3 };
-
-class UIController : public qy::Behaviour<UIController> {
+class UIController : public qy::Behaviour<UIController, IUIController> {
  public:
   // Set by the scene
   qy::Ref<qy::Object> fader;
@@ -39,14 +38,14 @@ class UIController : public qy::Behaviour<UIController> {
   float headerProgressSlider() const { return _headerProgressSlider ? _headerProgressSlider->fillAmount : 0; }
   void SetHeaderProgressSlider(float v) { if (_headerProgressSlider) _headerProgressSlider->fillAmount = v; }
 
-  void InitUI();
-  void UpdateUI();
-  void SetScore(int score);
-  void goalSet(int value);
+  void InitUI() override;
+  void UpdateUI() override;
+  void SetScore(int score) override;
+  void goalSet(int value) override;
   qy::Routine MoveSlider();
-  qy::Routine Loop(std::function<bool()> arg, float timing);
+  qy::Routine Loop(std::function<bool()> arg, float timing) override;
   // The self-hiding alert: slides in, stays `duration` seconds, slides out.
-  qy::Routine ShowMessage(std::string message, int duration, ShowUI ui);
+  qy::Routine ShowMessage(std::string message, int duration, ShowUI ui) override;
   qy::Ref<qy::RectTransform> CheckUI(ShowUI ui) const;
 
  private:

@@ -116,6 +116,7 @@ TEST(Protocol, StateListsTheProtocolMembersFirstThenTheGamesInTheOrderSet) {
   Engine e;
   Runner r(e, 1.0 / 60);
   Automation::ResetForTests();
+  Automation::ListStateMembers({"board", "save", "energy", "coins", "sound"});
   Automation::SetStateMember("zeta", [] { return json::Value(1); });
   Automation::SetStateMember("sound", [] { return json::Value("on"); });
   Automation::SetStateMember("alpha", [] { return json::Value(2); });

@@ -1,8 +1,9 @@
 // The advertising configuration record, as the game-data file carries it under settings.adConfig.
 //
-// `Advert` is a namespace so that the advertising code can add its statics and functions
+// `Advert` is a namespace so that the advertising code (ads/) can add its statics and functions
 // (isInit, InitAdvertisement, ...) in its own headers; this file holds only the record and the
-// enums the record and the game data need.
+// enums the record and the game data need. It sits with the game data, below ads/, because the
+// game-data file holds it and the advertising code reads it.
 #pragma once
 #include <array>
 #include <cstdint>
