@@ -48,8 +48,15 @@ void Automation::ListStateMembers(std::vector<std::string> names) { Listed() = s
 
 std::vector<std::string> Automation::StateMemberNames() {
   std::vector<std::string> out = Listed();
+  for (auto& n : ExtraStateMembers()) out.push_back(n);
+  return out;
+}
+
+std::vector<std::string> Automation::ExtraStateMembers() {
+  std::vector<std::string> out;
+  const auto& listed = Listed();
   for (auto& [n, f] : Members())
-    if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    if (std::find(listed.begin(), listed.end(), n) == listed.end()) out.push_back(n);
   return out;
 }
 

@@ -58,6 +58,8 @@ class Automation {
   // The game's members of `state` in snapshot order: the listed ones, then the others in the
   // order they were first set.
   static std::vector<std::string> StateMemberNames();
+  // The members set that the protocol does not list, in the order they were first set.
+  static std::vector<std::string> ExtraStateMembers();
 
   // Filled by the UI canvas: every active control and label in drawing order.
   static std::function<json::Value()> uiState;
