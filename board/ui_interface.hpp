@@ -1,6 +1,7 @@
 // What the board asks of the in-level interface. The interface (ui/) sits above the board and
 // reads its records; the board reaches it only through this, on the object tagged "UIController".
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -9,7 +10,7 @@
 
 namespace game {
 
-enum class ShowUI { defaultAlert = 0, gameWin = 1, gameLose = 2, pause = 3 };
+enum class ShowUI : int32_t { defaultAlert = 0, gameWin = 1, gameLose = 2, pause = 3 };
 
 // UIController implements it (ui/ui_controller.hpp).
 class IUIController : public qy::Component {
