@@ -79,6 +79,8 @@ std::shared_ptr<Save::GameSave> Save::ReadSaveText(const std::string& text) {
 void Save::InitSavedData() {
   try {
     currentSavePath = qy::Files::Join(qy::Folders::persistentData(), saveFileName);
+    // Only this process writes here (the user folder is locked at start-up).
+    qy::Files::RemoveLeftoverTemps(currentSavePath);
     if (!qy::Files::Exists(currentSavePath)) {
       FreshProgress();
       return;
