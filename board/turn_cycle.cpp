@@ -11,6 +11,7 @@
 #include "board/game_controller.hpp"
 #include "board/shuffle.hpp"
 #include "board/turn_cycle.hpp"
+#include "data/progress.hpp"
 #include "platform/log.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -20,9 +21,11 @@ using BlockID = Save::BlockID;
 
 namespace {
 
-std::string LevelName() {
-  return "Level " + std::to_string(GameController::levelData ? GameController::levelData->levelNum : 0);
-}
+int LevelNum() { return GameController::levelData ? GameController::levelData->levelNum : 0; }
+
+std::string LevelName() { return "Level " + std::to_string(LevelNum()); }
+
+std::vector<std::string> EndTexts(const char* title, int score) { return {title, "Your score: " + std::to_string(score)}; }
 
 }  // namespace
 
@@ -116,7 +119,16 @@ void GameController::OnPlayerMoveEnd(bool) {
 // [SECTION] Level end
 
 void GameController::OnGameWin() {
-  if (!gameInfo || gameInfo->isLevelWin) return;
+  if (!gameInfo || !levelData || gameInfo->isLevelWin) return;
+  const Save::Level& L = *levelData->levelInfo;
+  // Coins by the stars saved before this play and the third star of this play.
+  if (Save::saveData) {
+    for (auto& slot : Save::saveData->levels)
+      if (slot && slot->levelNum == L.levelNum)
+        Save::saveData->SetCoins(int64_t(Save::saveData->Coins()) + board::WinReward(L, slot->stars, gameInfo->hasStar[1]));
+  } else {
+    qy::Log::Info("[Quimbly Editor] " + LevelName() + " won with no progress loaded: nothing is recorded");
+  }
   // Bonus points, the pop-up and the result come one step every 0.3 s.
   auto* u = ui();
   if (!u) {
@@ -141,19 +153,27 @@ bool GameController::WinCountDownStep() {
     return false;
   }
   gameInfo->isLevelWin = true;
+  if (u) endPopup_ = u->StartRoutine(u->ShowMessage(EndTexts("You win!", gameInfo->currentScore), true, ShowUI::gameWin, {3}),
+                                     "ShowMessage");
+  if (Save::saveData) Save::saveData->UnlockNewLevel(L.levelNum, gameInfo->currentScore, board::WonStars(*gameInfo));
   return true;
 }
 
 void GameController::OnGameOver(const std::string&) {
   if (!gameInfo || gameInfo->isLevelLose) return;
   gameInfo->isLevelLose = true;
+  if (auto* u = ui())
+    endPopup_ = u->StartRoutine(u->ShowMessage(EndTexts("Out of moves!", gameInfo->currentScore), true, ShowUI::gameLose, {3}),
+                                "ShowMessage");
   Advert::ShowAdvertisementInterstitial(Advert::ShowPlace::afterLose);
 }
 
 // [SECTION] Application
 
-void GameController::OnAppPause(bool) {}
+void GameController::OnAppPause(bool paused) {
+  if (paused) Save::GameQuitOrPause();
+}
 
-void GameController::OnAppQuit() {}
+void GameController::OnAppQuit() { Save::GameQuitOrPause(); }
 
 }  // namespace game
