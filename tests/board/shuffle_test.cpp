@@ -150,6 +150,18 @@ TEST_F(Shuffle, ABoardWithoutAMoveIsShuffledUntilItHasOneAndCostsNothing) {
   }
 }
 
+TEST_F(Shuffle, ABoardWhereOnlyAMultiCandyMakesALineIsShuffled) {
+  // B and M swapped would clear R R M; the search matches colours alone, so it finds no move.
+  Load({"R R B M", "G B Y R", "B Y R G", "Y R G B"});
+  Step(330);
+  ASSERT_EQ(At(0, 3), CandyType::multi);
+  ASSERT_FALSE(AnyMove());
+  gc().canTouch = false;
+  gc().OnCandyProcessesEnded(false, true);
+  EXPECT_EQ(AlertText(), "Refresh...");
+  EXPECT_TRUE(AnyMove());
+}
+
 TEST_F(Shuffle, ABoardThatCanNeverHaveAMoveEndsTheLevelAsLost) {
   const std::vector<std::vector<std::string>> boards = {
       {"R G", "G R"},                              // too small for a line
