@@ -7,6 +7,7 @@
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/render/assets.hpp"
+#include "platform/run_state.hpp"
 #include "platform/settings.hpp"
 
 namespace game {
@@ -144,9 +145,17 @@ constexpr std::array<SourceEntry, 9> kSources{{
 
 }  // namespace
 
+namespace {
+// The object MakeSoundControllerObject built last.
+qy::Ref<qy::Object> built;
+const qy::RunState::Entry kRunState{"SoundController", [] {
+  SoundController::ResetForTests();
+  built = {};
+}};
+}  // namespace
+
 qy::Ref<qy::Object> MakeSoundControllerObject(qy::Engine& engine) {
   // One kept controller per run: a scene that builds another gets the existing one.
-  static qy::Ref<qy::Object> built;
   if (auto existing = engine.FindObjectOfType<SoundController>()) {
     if (existing->object().scene() == qy::Engine::kKeptScene) return existing->objectRef();
   }

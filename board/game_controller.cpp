@@ -7,6 +7,7 @@
 
 #include "platform/log.hpp"
 #include "platform/random.hpp"
+#include "platform/run_state.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/image.hpp"
 #include "ui/ui_controller.hpp"
@@ -41,6 +42,33 @@ Grid<GameController::BoosterAnimationItem> GameController::redCrosses;
 std::shared_ptr<SceneConnect::LevelData> GameController::levelData;
 GameController* GameController::Instance = nullptr;
 Grid<qy::Ref<qy::ParticleSystem>> board::FieldCell::particle;
+
+namespace {
+// Every static above, as a fresh run finds it.
+const qy::RunState::Entry kRunState{"GameController", [] {
+  using GC = GameController;
+  GC::fader_ = GC::faderGlobal_ = GC::fader = {};
+  GC::func = nullptr;
+  GC::faderValue_ = 0.2f;
+  GC::candiesDeleted.Clear();
+  GC::candiesOperationsStarts.Clear();
+  GC::onGameWin.Clear();
+  GC::candiesOperationsEnded.Clear();
+  GC::nothingToDelete.Clear();
+  GC::onGameOver.Clear();
+  GC::candySize.clear();
+  GC::modSize.clear();
+  GC::CandiesDistance = 0;
+  GC::gameInfo.reset();
+  GC::blocks = {};
+  GC::sweets = {};
+  GC::mods = {};
+  GC::redCrosses = {};
+  GC::levelData.reset();
+  GC::Instance = nullptr;
+  board::FieldCell::particle = {};
+}};
+}  // namespace
 
 board::BoosterAnimationItem::BoosterAnimationItem(const qy::Ref<qy::Object>& prefab, bool canUse_) : canUse(canUse_) {
   instance = qy::Instantiate(prefab);

@@ -20,6 +20,7 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/render/sprite_renderer.hpp"
+#include "platform/run_state.hpp"
 #include "platform/settings.hpp"
 #include "scenes/game_scene.hpp"
 #include "ui/ui_controller.hpp"
@@ -71,16 +72,13 @@ struct BoardFixture : ::testing::Test {
     dir = (std::filesystem::temp_directory_path() / ("qy-board-" + std::to_string(::getpid()) + "-" +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name())).string();
     std::filesystem::create_directories(dir);
+    qy::RunState::ResetAll();
     qy::Folders::Configure(dir, "", "");
-    qy::Settings::Reload();
-    SoundController::ResetForTests();
-    qy::Audio::TakePlayed();
     qy::Random::Seed(7);
-    Save::gameData.reset();
   }
   void TearDown() override {
     engine.reset();
-    SceneConnect::returnData.reset();
+    qy::RunState::ResetAll();
     std::filesystem::remove_all(dir);
   }
 
