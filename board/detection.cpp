@@ -142,7 +142,7 @@ void GameController::ResetCandy(bool vertical, int rowNum, int from, int to) {
     if (p && p->spriteCount() > 0) p->RemoveSprite(0);
     else qy::Log::Error("Error");
     if (p) {
-      p->AddSprite(candyCrushSprites[size_t(color)]);
+      p->AddSprite(candyCrushSprites[board::CrushSpriteOf(CandyType(color))]);
       p->Play();
     }
     auto r = s.cell->GetComponent<qy::SpriteRenderer>();

@@ -66,7 +66,7 @@ void GameController::AddCandies() {
       fresh.candyID = CandyType(c);
       if (auto& p = FieldCell::particle(r, i)) {
         p->RemoveSprite(0);
-        p->AddSprite(candyCrushSprites[size_t(c)]);
+        p->AddSprite(candyCrushSprites[board::CrushSpriteOf(CandyType(c))]);
       }
       sweets(r, i) = fresh;
       y += blockSize;

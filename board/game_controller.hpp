@@ -67,7 +67,7 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   qy::Ref<qy::ParticleSystem> candyCrushParticle;
   qy::Ref<qy::Object> redCrossPrefab;
   std::vector<std::string> startMessages;
-  std::vector<qy::SpriteRef> candyCrushSprites;  // 0..5 by colour, 6 ice, 7 rock, 8 cookie
+  std::vector<qy::SpriteRef> candyCrushSprites;  // by board::CrushSprite
   ItemData itemData;
   qy::Ref<qy::Object> pausePopup;  // held
   qy::Ref<qy::Object> faderS;

@@ -31,6 +31,7 @@ namespace game::test {
 
 using CandyType = Save::CandyType;
 using BlockID = Save::BlockID;
+using ItemData = board::ItemData;
 
 inline std::vector<std::vector<std::string>> Tokens(const std::vector<std::string>& rows) {
   std::vector<std::vector<std::string>> out;
@@ -105,7 +106,7 @@ struct BoardFixture : ::testing::Test {
     auto& s = GameController::sweets(i, j);
     s.candyID = c;
     if (s.cell) {
-      auto& items = c == CandyType::multi ? gc().itemData.other[4] : gc().itemData.candies[size_t(c)];
+      auto& items = c == CandyType::multi ? gc().itemData.other[ItemData::multi] : gc().itemData.candies[size_t(c)];
       s.cell->GetComponent<qy::SpriteRenderer>()->sprite = items.itemSprite;
     }
   }
