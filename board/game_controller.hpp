@@ -1,4 +1,7 @@
-// The controller of the "Game" scene: owns the board of the level being played.
+// The controller of the "Game" scene: owns the board of the level being played. Its rules that
+// need no scene are free functions with their own headers, which the methods here drive:
+// board/detection.hpp (runs, blocker reach), board/falling.hpp (packing, refill entry),
+// board/touch.hpp (swipes, swaps), board/layout.hpp (cell size and place).
 //
 // [SECTION] Data model      fields set by the scene, run state, the static grids
 // [SECTION] Start-up        OnCreate, InitializeVariables, SetupLevel
