@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/ad_config.hpp"
+#include "data/game_data.hpp"  // the advertising record with CurrentPlatform
 #include "data/save.hpp"
 #include "platform/event.hpp"
 #include "platform/routine.hpp"
