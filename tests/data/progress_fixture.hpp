@@ -7,11 +7,14 @@
 #include <string>
 #include <unistd.h>
 
+#include "data/coroutine_manager.hpp"
 #include "data/energy.hpp"
 #include "data/game_data.hpp"
 #include "data/progress.hpp"
+#include "data/scene_connect.hpp"
 #include "data/startup.hpp"
 #include "platform/files.hpp"
+#include "platform/run_state.hpp"
 
 namespace progress_test {
 
@@ -27,19 +30,8 @@ inline std::shared_ptr<game::Save::GameData> GameDataOf(std::initializer_list<in
   return data;
 }
 
-// Every static of the store back to what a fresh process has.
-inline void ResetStore() {
-  namespace S = game::Save;
-  S::gameData.reset();
-  S::saveData.reset();
-  S::currentSavePath.clear();
-  S::EnergyRenewal.reset();
-  S::isCalled = false;
-  S::energyRenewed.Clear();
-  S::debugText.clear();
-  S::debugChanged.Clear();
-  S::gameDataError.clear();
-}
+// Every static of the run back to what a fresh process has.
+inline void ResetStore() { qy::RunState::ResetAll(); }
 
 class ProgressTest : public testing::Test {
  protected:
@@ -50,8 +42,8 @@ class ProgressTest : public testing::Test {
     oldData_ = qy::Folders::dataFileOverride();
     dir = (std::filesystem::temp_directory_path() /
            ("qy-progress-" + std::to_string(::getpid()) + "-" + std::to_string(++n))).string();
-    qy::Folders::Configure(dir, oldAssets_, "");
     ResetStore();
+    qy::Folders::Configure(dir, oldAssets_, "");
     game::Save::gameData = GameDataOf({1, 2, 3});
   }
   void TearDown() override {
@@ -59,6 +51,21 @@ class ProgressTest : public testing::Test {
     qy::Folders::Configure(oldUser_, oldAssets_, oldData_);
     std::filesystem::remove_all(dir);
   }
+
+  // What the next process finds: every static fresh, the same user folder.
+  void FreshProcess() {
+    ResetStore();
+    qy::Folders::Configure(dir, oldAssets_, "");
+  }
+
+  // Start-up reads this game-data text from a file of the test's own.
+  std::string UseGameData(const std::string& text) {
+    std::string path = qy::Files::Join(dir, "data.qy");
+    EXPECT_TRUE(qy::Files::WriteAllText(path, text));
+    UseGameDataFile(path);
+    return path;
+  }
+  void UseGameDataFile(const std::string& path) { qy::Folders::Configure(dir, oldAssets_, path); }
 
   std::string SavePath() const { return qy::Files::Join(dir, "save.qy"); }
   std::string FileText() const { return qy::Files::ReadAllText(SavePath()).value_or("<no file>"); }
