@@ -4,6 +4,7 @@
 #include "platform/automation.hpp"
 #include "platform/input.hpp"
 #include "platform/render/camera.hpp"
+#include "board/popup_positions.hpp"
 
 namespace game {
 
@@ -76,8 +77,8 @@ Value BoardState() {
     b["gameInfo"] = nullptr;
   }
   b["levelNum"] = GameController::levelData ? Value(GameController::levelData->levelNum) : Value(nullptr);
-  // Filled once the pop-ups and the booster bar exist.
-  b["popups"] = nullptr;
+  b["popups"] = PopupPositions();
+  // Filled once the booster bar exists.
   b["boostersCount"] = nullptr;
   return b;
 }

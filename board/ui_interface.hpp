@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/component.hpp"
 #include "platform/routine.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace game {
 
@@ -22,6 +24,10 @@ class IUIController : public qy::Component {
   virtual qy::Routine Loop(std::function<bool()> arg, float timing) = 0;
   // The self-hiding alert: slides in, stays `duration` seconds, slides out.
   virtual qy::Routine ShowMessage(std::string message, int duration, ShowUI ui) = 0;
+  // A panel slides in (show) or out; for the win panel p[0] is the star count.
+  virtual qy::Routine ShowMessage(std::vector<std::string> message, bool show, ShowUI ui, std::vector<int> p) = 0;
+  // The rectangle of a pop-up.
+  virtual qy::Ref<qy::RectTransform> CheckUI(ShowUI ui) const = 0;
 };
 
 }  // namespace game

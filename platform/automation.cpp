@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/run_state.hpp"
+
 namespace qy {
 namespace {
 
@@ -59,6 +61,10 @@ std::vector<std::string> Automation::ExtraStateMembers() {
     if (std::find(listed.begin(), listed.end(), n) == listed.end()) out.push_back(n);
   return out;
 }
+
+namespace {
+const RunState::Entry kRunState{"Automation", [] { Automation::ResetForTests(); }};
+}  // namespace
 
 void Automation::ResetForTests() {
   Commands().clear();
