@@ -215,6 +215,7 @@ void BuildGameScene(qy::Engine& e) {
   winParticles->speed = 4.5f;
   winParticles->startSize = 0.28f;
   winParticles->gravity = 4.0f;
+  winParticles->overInterface = true;
   auto quitFromWin = PanelButton(winPanel, "#QuitFromWin", {0, -180}, {250, 84}, "Continue", kGreenButton);
 
   auto losePanel = Panel(popups, "LosePanel", {460, 470});
