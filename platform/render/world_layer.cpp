@@ -42,6 +42,7 @@ void AddParticles(Engine& engine, const Camera& cam, const Rect& screen, bool ov
       c.dst = dst;
       c.color = ps->color;
       c.color.a = a;
+      c.transient = true;
       items.push_back({p.position.z, ps->sortingOrder, std::move(c)});
     }
   }
