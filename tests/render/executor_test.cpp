@@ -6,6 +6,7 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/sdl/backend.hpp"
+#include "platform/sdl/executor.hpp"
 #include "render_fixture.hpp"
 
 using namespace qy;
