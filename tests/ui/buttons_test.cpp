@@ -232,6 +232,21 @@ TEST_F(LevelButtons, TheRunnerReportsPopupsAndClicksTheButtonsByName) {
   ASSERT_EQ(a["ok"], true) << a.dump();
   r.Execute("step 90");
   EXPECT_EQ(popups()["pause"], UIController::kPanelParkedY);
+  // The sliders are dragged by the pointer: their left end switches sound off.
+  r.Execute("click #PauseButton");
+  r.Execute("step 90");
+  qy::json::Value slider, state = qy::json::Value::parse(r.Execute("state"));
+  for (auto& c : state["state"]["ui"])
+    if (c["name"] == "#SoundSlider") slider = c;
+  ASSERT_TRUE(slider.is_object());
+  float x = slider["rect"][0].get<float>(), y = slider["rect"][1].get<float>() + slider["rect"][3].get<float>() / 2;
+  float wdt = slider["rect"][2].get<float>();
+  r.Execute("press " + std::to_string(x + wdt - 2) + " " + std::to_string(y));
+  r.Execute("move " + std::to_string(x - 40) + " " + std::to_string(y));
+  r.Execute("release " + std::to_string(x - 40) + " " + std::to_string(y));
+  r.Execute("step 2");
+  EXPECT_EQ(qy::Settings::GetString("sound"), "dis");
+  EXPECT_EQ(qy::Settings::GetString("music"), "en");
   // A panel parked off screen can't be clicked.
   a = qy::json::Value::parse(r.Execute("click #QuitFromWin"));
   EXPECT_EQ(a["ok"], false);
