@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "data/cell_codes.hpp"
 #include "data/save.hpp"
 #include "platform/files.hpp"
 #include "platform/json.hpp"
@@ -49,17 +50,26 @@ std::string Save::GameDataFilePath() {
 }
 
 std::shared_ptr<Save::GameData> Save::LoadGameDataFile(const std::string& path, std::string* error) {
+  auto text = qy::Files::ReadAllText(path);
+  if (!text) {
+    if (error) *error = "[Quimbly Editor] Game data " + path + ": " + (qy::Files::Exists(path) ? "the file can't be read" : "no such file");
+    return nullptr;
+  }
+  if (qy::json::StripBom(*text).find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    if (error) *error = "[Quimbly Editor] Game data " + path + ": the file is empty";
+    return nullptr;
+  }
+  return ParseGameDataText(*text, path, error);
+}
+
+std::shared_ptr<Save::GameData> Save::ParseGameDataText(std::string_view text, const std::string& path, std::string* error) {
   auto fail = [&](const std::string& why) -> std::shared_ptr<GameData> {
     if (error) *error = "[Quimbly Editor] Game data " + path + ": " + why;
     return nullptr;
   };
-  auto text = qy::Files::ReadAllText(path);
-  if (!text) return fail(qy::Files::Exists(path) ? "the file can't be read" : "no such file");
-  if (qy::json::StripBom(*text).find_first_not_of(" \t\r\n") == std::string_view::npos) return fail("the file is empty");
-
   auto data = std::make_shared<GameData>();
   std::string why;
-  if (!qy::json::TryRead(*text, *data, &why)) return fail(why);
+  if (!qy::json::TryRead(text, *data, &why)) return fail(why);
 
   // A null entry is no level: leave it out rather than hand the map a record that isn't there.
   auto& levels = data->levels;
@@ -143,7 +153,7 @@ std::vector<std::string> Save::ValidateLevel(const Level& level) {
         out.push_back(who + ": " + CellName(t) + " is listed more than once; the first entry is used");
         continue;
       }
-      if (t.z < 0 || t.z > static_cast<int32_t>(GameDataBlockID::purple))
+      if (!IsKnownCode(CodeOf(t.z)))
         out.push_back(who + ": " + CellName(t) + " has code " + std::to_string(t.z) +
                       ", which is no cell kind; it becomes a playing cell without candy");
     }
@@ -181,8 +191,7 @@ std::vector<int32_t> Save::CellGrid(const Level& level) {
   for (auto& t : level.savedBlock) {
     if (!Inside(level, t)) continue;
     int32_t& cell = grid[static_cast<size_t>(t.x) * w + t.y];
-    bool known = t.z >= 0 && t.z <= static_cast<int32_t>(GameDataBlockID::purple);
-    if (cell == kNoCell) cell = known ? t.z : kOtherCell;
+    if (cell == kNoCell) cell = IsKnownCode(CodeOf(t.z)) ? t.z : kOtherCell;
   }
   return grid;
 }

@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/color.hpp"
+#include "platform/run_state.hpp"
 
 namespace game {
 
@@ -65,6 +67,10 @@ namespace Save {
   // The loaded game data; none until start-up has read it.
   inline std::shared_ptr<GameData> gameData;
   inline std::string gameDataPath = "data.qy";
+  inline const qy::RunState::Entry kGameDataRunState{"Save game data", [] {
+    gameData.reset();
+    gameDataPath = "data.qy";
+  }};
 
   // Reads and writes gameData->settings; none while there is no game data.
   std::shared_ptr<ConfigurationSettings> configuration();
@@ -87,6 +93,8 @@ namespace Save {
   // Returns none, with *error set, when the file is missing, empty, not JSON or of wrong types:
   // the caller then falls back to GameData::SetDefualt() so the game still starts.
   std::shared_ptr<GameData> LoadGameDataFile(const std::string& path, std::string* error = nullptr);
+  // The same for text already read; `path` names it in the messages. Empty text is not JSON.
+  std::shared_ptr<GameData> ParseGameDataText(std::string_view text, const std::string& path, std::string* error = nullptr);
 
   // Ascending levelNum, in place: a selection pass that swaps on every strictly smaller number.
   void SortLevels(std::vector<std::shared_ptr<Level>>& levels);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/save.hpp"
+#include "platform/run_state.hpp"
 
 namespace game {
 
@@ -21,8 +22,15 @@ struct SceneConnect {
   // The current hand-off; stays until the next one.
   static inline std::shared_ptr<LevelData> returnData;
 
+  // Writes the progress, then hands over the level numbered lvl (the last record of that number);
+  // a number no level has leaves returnData as it was. The caller then loads "Game".
+  static void OpenScene(int lvl);
+
   // returnData: none before the first hand-off.
   static std::shared_ptr<LevelData> GetLevelData() { return returnData; }
+
+ private:
+  static inline const qy::RunState::Entry kRunState{"SceneConnect", [] { returnData.reset(); }};
 };
 
 }  // namespace game
