@@ -24,6 +24,8 @@ void InstallRenderSandbox(std::function<void(Engine&)> build) { I().sandbox = st
 
 void InitRendering(Engine& engine, bool window) {
   FrameBuilder::SetLayer(0, BuildWorldLayer);
+  // Above the UI canvases (order 100): effects that play on pop-ups.
+  FrameBuilder::SetLayer(200, BuildOverlayParticles);
   if (I().backend.start) I().backend.start(window);
   if (I().sandbox && !engine.HasScene("RenderSandbox")) engine.RegisterScene("RenderSandbox", I().sandbox);
 }
