@@ -5,6 +5,7 @@
 
 #include "audio/sound_controller.hpp"
 #include "board/board_automation.hpp"
+#include "menu/menu_automation.hpp"
 #include "data/game_data.hpp"
 #include "data/scene_connect.hpp"
 #include "platform/engine.hpp"
@@ -45,9 +46,8 @@ int Boot(qy::Engine& engine, const qy::AppOptions& opt) {
   engine.RegisterScene("Game", BuildGameScene);
   RegisterSoundAutomation();
   RegisterBoardAutomation();
+  RegisterMenuAutomation();
   std::optional<int> level = opt.level;
-  // Until the menu exists, a plain start opens the first level, as the map would.
-  if (!level && !opt.sceneGiven && !engine.HasScene(opt.scene)) level = 1;
   std::string first = level ? "Game" : opt.scene;
   if (!engine.HasScene(first)) {
     std::fprintf(stderr, "quimbly: there is no scene \"%s\"\n", first.c_str());

@@ -30,13 +30,26 @@ constexpr int kW = static_cast<int>(kMapTileWidth), kH = static_cast<int>(kMapTi
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kRoadHalf = 30;
 
-// Road centre at pixel row py (y down) and the road's slope dx/dpy there.
-float RoadAt(float py) { return MapRoadX(kMapTileHeight - py); }
-float RoadSlope(float py) { return (RoadAt(py + 0.5f) - RoadAt(py - 0.5f)); }
+// Road centre and slope correction by pixel row (y down), worked out once.
+struct RoadRows {
+    std::array<float, kH + 1> x{}, norm{};
+    RoadRows() {
+        for (int py = 0; py <= kH; ++py) {
+            x[size_t(py)] = MapRoadX(kMapTileHeight - float(py));
+            const float s = MapRoadX(kMapTileHeight - float(py) - 0.5f) - MapRoadX(kMapTileHeight - float(py) + 0.5f);
+            norm[size_t(py)] = 1.0f / std::sqrt(1 + s * s);
+        }
+    }
+};
+const RoadRows& Rows() {
+    static const RoadRows rows;
+    return rows;
+}
+float RoadAt(float py) { return Rows().x[size_t(std::clamp(int(py), 0, kH))]; }
 // Distance from the road's centre line, corrected for its slope.
 float RoadDistance(Vec2 p) {
-    const float s = RoadSlope(p.y);
-    return std::abs(p.x - RoadAt(p.y)) / std::sqrt(1 + s * s);
+    const size_t row = size_t(std::clamp(int(p.y), 0, kH));
+    return std::abs(p.x - Rows().x[row]) * Rows().norm[row];
 }
 
 struct TileStyle {
@@ -46,10 +59,21 @@ struct TileStyle {
 };
 
 void Ground(Canvas& cv, const TileStyle& st) {
+    // Noise that wraps vertically, so stacked tiles meet without a seam; worked out every 4 px
+    // and blended between.
+    constexpr int kStep = 4, gw = kW / kStep + 2, gh = kH / kStep + 2;
+    std::vector<float> grid(size_t(gw) * gh);
+    for (int gy = 0; gy < gh; ++gy)
+        for (int gx = 0; gx < gw; ++gx) {
+            const float a = float(gy * kStep) / kH * 2 * kPi;
+            grid[size_t(gy) * gw + gx] = Fbm(float(gx * kStep) / 90.0f + 7 * std::cos(a), 5 * std::sin(a), st.seed, 4);
+        }
     cv.Paint([&](Vec2 p) {
-        // Noise that wraps vertically, so stacked tiles meet without a seam.
-        const float a = p.y / kH * 2 * kPi;
-        const float n = Fbm(p.x / 90.0f + 7 * std::cos(a), 5 * std::sin(a), st.seed, 4);
+        const float fx = p.x / kStep, fy = p.y / kStep;
+        const int x0 = int(fx), y0 = int(fy);
+        const float tx = fx - x0, ty = fy - y0;
+        auto at = [&](int x, int y) { return grid[size_t(std::min(y, gh - 1)) * gw + std::min(x, gw - 1)]; };
+        const float n = Lerp(Lerp(at(x0, y0), at(x0 + 1, y0), tx), Lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx), ty);
         Rgba c = Mix(st.grassA, st.grassB, Smoothstep(0.3f, 0.7f, n));
         // A soft shade beside the road makes it read as a path through the grass.
         const float d = RoadDistance(p);
@@ -66,11 +90,11 @@ void Road(Canvas& cv, const TileStyle& st) {
                 return Mix(st.road, Scale(st.road, 0.9f), Clamp01(1.0f + d / kRoadHalf) * 0.8f);
             },
             1.5f);
-    // Dashes down the middle: one every 40 px of height, always 16 per tile (seamless).
+    // Dashes down the middle: one every 40 px of height, 24 a tile (seamless).
     for (int k = 0; k < kH / 40; ++k) {
         const float py = k * 40.0f + 20.0f;
         const Vec2 c{RoadAt(py), py};
-        cv.FillSolid([&](Vec2 p) { return SdCircle(p, c, 5.5f); }, st.roadDot, 1.2f);
+        cv.Fill(Around(c, 5.5f), [&](Vec2 p) { return SdCircle(p, c, 5.5f); }, [&](Vec2, float) { return st.roadDot; }, 1.2f);
     }
 }
 
@@ -153,13 +177,23 @@ void Cupcake(Canvas& cv, Vec2 base, float r, Rgba cream) {
 
 // Decorations scattered by a seeded grid, kept off the road and away from tile edges (so
 // nothing is cut where two tiles meet).
+// Each is painted on a small canvas of its own around its spot and then laid on the tile,
+// so a decoration costs its own few pixels, not the whole tile's.
 template <class Paint>
-void Scatter(uint32_t seed, int count, float radius, Paint paint) {
+void Scatter(Canvas& cv, uint32_t seed, int count, float radius, Paint paint) {
     int placed = 0;
+    const int w = int(radius * 4 + 12), h = int(radius * 5 + 12);
     for (int k = 0; k < count * 8 && placed < count; ++k) {
         const Vec2 c{24 + Hash2(k, 11, seed) * (kW - 48), radius * 3 + 8 + Hash2(k, 12, seed) * (kH - radius * 4 - 16)};
         if (!FarFromRoad(c, radius)) continue;
-        paint(c, k);
+        const int ox = int(std::floor(c.x)) - w / 2, oy = int(std::floor(c.y)) - h * 3 / 4;
+        Canvas local(w, h);
+        paint(local, c - Vec2{float(ox), float(oy)}, k);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgba px = local.At(x, y);
+                if (px.a > 0 && ox + x >= 0 && ox + x < kW && oy + y >= 0 && oy + y < kH) cv.Blend(ox + x, oy + y, px, 1.0f);
+            }
         ++placed;
     }
 }
@@ -171,11 +205,11 @@ Pixmap MapTile1() {
     Canvas cv(kW, kH);
     const TileStyle st{Hex(0x8EDB8A), Hex(0xA9E69A), Hex(0xFFF1D6), Hex(0xE0C49A), Hex(0xFFFFFF, 0.85f), 21u};
     Ground(cv, st);
-    Scatter(31u, 26, 8, [&](Vec2 c, int k) { Flower(cv, c, 5 + 2 * Hash2(k, 3, 31u), kCandyColours[size_t(k) % 4]); });
+    Scatter(cv, 31u, 26, 8, [&](Canvas& dc, Vec2 c, int k) { Flower(dc, c, 5 + 2 * Hash2(k, 3, 31u), kCandyColours[size_t(k) % 4]); });
     Road(cv, st);
-    Scatter(41u, 7, 26, [&](Vec2 c, int k) {
+    Scatter(cv, 41u, 7, 26, [&](Canvas& dc, Vec2 c, int k) {
         const Rgba a = kCandyColours[size_t(k) % 4];
-        LollipopTree(cv, c + Vec2{0, 40}, 20 + 6 * Hash2(k, 5, 41u), a, Hex(0xFFFFFF));
+        LollipopTree(dc, c, 20 + 6 * Hash2(k, 5, 41u), a, Hex(0xFFFFFF));
     });
     return cv.ToPixmap();
 }
@@ -185,11 +219,11 @@ Pixmap MapTile2() {
     Canvas cv(kW, kH);
     const TileStyle st{Hex(0xF7B6CF), Hex(0xFBCFDF), Hex(0xFFF7EC), Hex(0xD99AB4), Hex(0xFF8FB8, 0.9f), 22u};
     Ground(cv, st);
-    Scatter(32u, 40, 4, [&](Vec2 c, int k) {
-        cv.FillSolid([&](Vec2 p) { return SdCapsule(p, c, c + Vec2{6, 3 - 6 * Hash2(k, 2, 9u)}, 1.8f); }, kCandyColours[size_t(k) % 4]);
+    Scatter(cv, 32u, 40, 4, [&](Canvas& dc, Vec2 c, int k) {
+        dc.FillSolid([&](Vec2 p) { return SdCapsule(p, c, c + Vec2{6, 3 - 6 * Hash2(k, 2, 9u)}, 1.8f); }, kCandyColours[size_t(k) % 4]);
     });
     Road(cv, st);
-    Scatter(42u, 9, 22, [&](Vec2 c, int k) { Gumdrop(cv, c + Vec2{0, 20}, 16 + 8 * Hash2(k, 6, 42u), kCandyColours[size_t(k + 1) % 4]); });
+    Scatter(cv, 42u, 9, 22, [&](Canvas& dc, Vec2 c, int k) { Gumdrop(dc, c, 16 + 8 * Hash2(k, 6, 42u), kCandyColours[size_t(k + 1) % 4]); });
     return cv.ToPixmap();
 }
 
@@ -198,12 +232,12 @@ Pixmap MapTile3() {
     Canvas cv(kW, kH);
     const TileStyle st{Hex(0xC6B3F0), Hex(0xD8CBF6), Hex(0xFFF4FB), Hex(0xA994D6), Hex(0xFFD35A, 0.9f), 23u};
     Ground(cv, st);
-    Scatter(33u, 30, 3, [&](Vec2 c, int k) {
+    Scatter(cv, 33u, 30, 3, [&](Canvas& dc, Vec2 c, int k) {
         const auto v = StarPoints(c, 5 + 3 * Hash2(k, 1, 33u), 2, 4, 0);
-        cv.FillSolid([&](Vec2 p) { return SdPolygon(p, v); }, Rgba{1, 1, 1, 0.75f});
+        dc.FillSolid([&](Vec2 p) { return SdPolygon(p, v); }, Rgba{1, 1, 1, 0.75f});
     });
     Road(cv, st);
-    Scatter(43u, 8, 22, [&](Vec2 c, int k) { Cupcake(cv, c + Vec2{0, 20}, 18 + 6 * Hash2(k, 7, 43u), kCandyColours[size_t(k) % 4]); });
+    Scatter(cv, 43u, 8, 22, [&](Canvas& dc, Vec2 c, int k) { Cupcake(dc, c, 18 + 6 * Hash2(k, 7, 43u), kCandyColours[size_t(k) % 4]); });
     return cv.ToPixmap();
 }
 
@@ -239,7 +273,7 @@ Pixmap LevelButton(LevelLook look) {
     DrawGlossy(
         cv, [c](Vec2 p) { return SdCircle(p, c, 42); }, st, c + Vec2{-11, -22}, {22, 11});
     cv.FillSolid([c](Vec2 p) { return std::abs(SdCircle(p, c, 33)) - 1.8f; }, Rgba{1, 1, 1, 0.5f});
-    if (look == LevelLook::locked) PaintPadlock(cv, c + Vec2{26, 30}, 0.5f);
+    if (look == LevelLook::locked) PaintPadlock(cv, c + Vec2{20, 22}, 0.45f);  // inside the disc: the open looks cover it
     return cv.ToPixmap();
 }
 
