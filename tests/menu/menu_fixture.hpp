@@ -109,6 +109,12 @@ class MenuTest : public testing::Test {
     qy::Settings::Reload();
   }
 
+  // The packaged game data instead of the small one.
+  void UsePackagedData() {
+    qy::Folders::Configure(dir, oldAssets_, "");
+    qy::Settings::Reload();
+  }
+
   // A save file with these entries, energy and coins.
   void WriteSave(const std::vector<Entry>& entries, int energy = 5, int coins = 10000) {
     qy::json::Value levels = qy::json::Value::array();
