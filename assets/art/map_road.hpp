@@ -6,7 +6,7 @@ namespace qy::art {
 inline constexpr float kMapTileWidth = 540;
 inline constexpr float kMapTileHeight = 960;
 inline constexpr float kRoadSwing = 150;     // how far the road winds either side of the middle
-inline constexpr float kFirstLevelY = 120;   // the first button, above the field's bottom edge
+inline constexpr float kFirstLevelY = 170;   // the first button, above the field's bottom edge
 inline constexpr float kLevelStep = 160;     // six buttons a tile
 
 // The road's centre x (0 = a tile's left edge) at height y above a tile's bottom edge; the same

@@ -82,6 +82,16 @@ void Ground(Canvas& cv, const TileStyle& st) {
     });
 }
 
+// A band of frosting where two tiles meet: every tile ends in the same colour, so the ground
+// changes behind a soft wavy edge instead of a straight seam.
+void Frosting(Canvas& cv) {
+    const Rgba cream = Hex(0xFFF6EA), shade = Hex(0xF1DCC8);
+    auto edge = [](float x, float phase) { return 30 + 7 * std::sin(x / 23.0f + phase) + 4 * std::sin(x / 9.0f + 2 * phase); };
+    cv.Fill(Box{0, 0, kW, 48}, [&](Vec2 p) { return p.y - edge(p.x, 0.0f); }, [&](Vec2, float d) { return Mix(cream, shade, Clamp01(1 + d / 6)); }, 1.5f);
+    cv.Fill(Box{0, kH - 48, kW, kH}, [&](Vec2 p) { return (kH - p.y) - edge(p.x, 1.7f); },
+            [&](Vec2, float d) { return Mix(cream, shade, Clamp01(1 + d / 6)); }, 1.5f);
+}
+
 void Road(Canvas& cv, const TileStyle& st) {
     cv.Fill([](Vec2 p) { return RoadDistance(p) - kRoadHalf - 3; }, [&](Vec2, float) { return st.roadEdge; }, 1.5f);
     cv.Fill([](Vec2 p) { return RoadDistance(p) - kRoadHalf; },
@@ -205,6 +215,7 @@ Pixmap MapTile1() {
     Canvas cv(kW, kH);
     const TileStyle st{Hex(0x8EDB8A), Hex(0xA9E69A), Hex(0xFFF1D6), Hex(0xE0C49A), Hex(0xFFFFFF, 0.85f), 21u};
     Ground(cv, st);
+    Frosting(cv);
     Scatter(cv, 31u, 26, 8, [&](Canvas& dc, Vec2 c, int k) { Flower(dc, c, 5 + 2 * Hash2(k, 3, 31u), kCandyColours[size_t(k) % 4]); });
     Road(cv, st);
     Scatter(cv, 41u, 7, 26, [&](Canvas& dc, Vec2 c, int k) {
@@ -219,6 +230,7 @@ Pixmap MapTile2() {
     Canvas cv(kW, kH);
     const TileStyle st{Hex(0xF7B6CF), Hex(0xFBCFDF), Hex(0xFFF7EC), Hex(0xD99AB4), Hex(0xFF8FB8, 0.9f), 22u};
     Ground(cv, st);
+    Frosting(cv);
     Scatter(cv, 32u, 40, 4, [&](Canvas& dc, Vec2 c, int k) {
         dc.FillSolid([&](Vec2 p) { return SdCapsule(p, c, c + Vec2{6, 3 - 6 * Hash2(k, 2, 9u)}, 1.8f); }, kCandyColours[size_t(k) % 4]);
     });
@@ -232,6 +244,7 @@ Pixmap MapTile3() {
     Canvas cv(kW, kH);
     const TileStyle st{Hex(0xC6B3F0), Hex(0xD8CBF6), Hex(0xFFF4FB), Hex(0xA994D6), Hex(0xFFD35A, 0.9f), 23u};
     Ground(cv, st);
+    Frosting(cv);
     Scatter(cv, 33u, 30, 3, [&](Canvas& dc, Vec2 c, int k) {
         const auto v = StarPoints(c, 5 + 3 * Hash2(k, 1, 33u), 2, 4, 0);
         dc.FillSolid([&](Vec2 p) { return SdPolygon(p, v); }, Rgba{1, 1, 1, 0.75f});
