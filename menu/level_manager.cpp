@@ -18,6 +18,7 @@
 #include "platform/random.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
@@ -52,13 +53,23 @@ void LevelManager::OnDestroyed() { UnhookAll(); }
 
 void LevelManager::HookStartUpDiagnostics() {
   // The label shows what start-up reports, also what it reported before the map existed.
-  auto show = [this] {
-    if (auto* t = debugGUI.TryGet()) t->text = Save::debugText;
-  };
-  show();
+  ShowDiagnostics();
   if (!debugHooked_) {
-    debugHandler_ = Save::debugChanged.Add(show);
+    debugHandler_ = Save::debugChanged.Add([this] { ShowDiagnostics(); });
     debugHooked_ = true;
+  }
+}
+
+void LevelManager::ShowDiagnostics() {
+  auto* t = debugGUI.TryGet();
+  if (!t) return;
+  t->text = Save::debugText;
+  // A map without levels says why, in a size a player reads.
+  if (!Save::gameDataError.empty()) {
+    t->text += "\n" + Save::gameDataError;
+    t->fontSize = 16;
+    t->color = qy::Color{0.75f, 0.05f, 0.15f, 1};
+    if (auto plate = t->object().GetComponent<qy::Image>()) plate->color = qy::Color{1, 1, 1, 0.92f};
   }
 }
 
@@ -78,6 +89,7 @@ void LevelManager::UnhookAll() {
 
 qy::Routine LevelManager::Setup() {
   if (!Save::isLoaded) co_await qy::Wait::Until([] { return Save::isLoaded; });
+  ShowDiagnostics();
   Advert::ShowAdvertisementInterstitial(Advert::ShowPlace::afterMenuLoad);
   if (Save::EnergyRenewal && !tickHooked_) {
     tickHandler_ = Save::EnergyRenewal->Tick.Add([this](int32_t t) { TimerTick(t); });

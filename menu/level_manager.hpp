@@ -108,6 +108,7 @@ class LevelManager : public qy::Behaviour<LevelManager> {
  private:
   void SingletonPatternInit();
   void HookStartUpDiagnostics();
+  void ShowDiagnostics();
   void UnhookAll();
   qy::HandlerId tickHandler_ = 0, coinHandler_ = 0, debugHandler_ = 0, energyHandler_ = 0;
   bool tickHooked_ = false, coinHooked_ = false, debugHooked_ = false, energyHooked_ = false;

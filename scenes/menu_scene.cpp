@@ -246,7 +246,14 @@ void BuildMenuScene(qy::Engine& e) {
 
   menuButtons.push_back(IconButton(levelsCanvas, "#backmenu_btn", {ui::anchors::bottomLeft, {62, 62}, {96, 96}}, "icon_home", kViolet));
   mapButtons.push_back(IconButton(levelsCanvas, "#shop_btn", {ui::anchors::bottomRight, {-62, 62}, {96, 96}}, "icon_cart", kGreen));
-  auto debugTxt = ui::MakeText(levelsCanvas, "#DebugTxt", {ui::anchors::topLeft, {160, -kTopBar - 12}, {300, 18}}, "", 12, Color{0.2f, 0.1f, 0.3f, 0.6f}, qy::TextAlign::left);
+  auto debugTxt = ui::MakeText(levelsCanvas, "#DebugTxt", {ui::anchors::topStretch, {0, -kTopBar - 64}, {-24, 120}}, "", 12, Color{0.2f, 0.1f, 0.3f, 0.6f}, qy::TextAlign::left);
+  debugTxt->verticalAlignment = qy::TextVAlign::top;
+  {
+    // A plate behind the label, shown when start-up has a problem to explain.
+    auto plate = debugTxt->object().AddComponent<qy::Image>();
+    plate->color = Color::Clear();
+    plate->raycastTarget = false;
+  }
   auto fpsTxt = Label(levelsCanvas, "#FpsTxt", {ui::anchors::topRight, {-70, -kTopBar - 16}, {130, 24}}, "fps: 60", 16);
   fpsTxt->alignment = qy::TextAlign::right;
   fpsTxt->object().SetActive(false);

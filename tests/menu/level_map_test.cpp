@@ -342,3 +342,20 @@ TEST_F(LevelMap, ResetProgressAsksFirstAndOnlyTheConfirmationResets) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+TEST_F(LevelMap, AGameDataFileThatCannotBeReadIsExplainedOnTheMap) {
+  ASSERT_TRUE(qy::Files::WriteAllText(dataFile, "{ not json"));
+  Open();
+  ShowMap();
+  EXPECT_TRUE(LevelManager::levels.empty());
+  std::string label = TextOf("#DebugTxt");
+  EXPECT_NE(label.find("Current platform: android"), std::string::npos) << label;
+  EXPECT_NE(label.find("the game starts without levels"), std::string::npos) << label;
+  EXPECT_NE(label.find(dataFile), std::string::npos) << label;
+}
+
+}  // namespace
+}  // namespace menu_test
