@@ -76,4 +76,27 @@ void BM_MenuMapFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_MenuMapFrame)->Unit(benchmark::kMillisecond);
 
+// The parts: one frame-loop step of the map, and building its draw list.
+void BM_MenuMapStep(benchmark::State& st) {
+  qy::Log::SetStderr(false);
+  SixtyLevels();
+  qy::Engine e;
+  qy::InitRendering(e, false);
+  qy::InitUI(e);
+  e.RegisterScene("Menu", game::BuildMenuScene);
+  e.LoadSceneNow("Menu");
+  game::Menu& menu = *e.FindObjectOfType<game::Menu>();
+  menu.menu->SetActive(false);
+  menu.levels->SetActive(true);
+  game::LevelManager::UpdateLevels();
+  for (int k = 0; k < 60; ++k) e.Step(1.0 / 60);
+  qy::DrawList list;
+  bool build = st.range(0) == 1;
+  for (auto _ : st) {
+    if (build) qy::FrameBuilder::Build(e, list);
+    else e.Step(1.0 / 60);
+  }
+}
+BENCHMARK(BM_MenuMapStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
