@@ -207,3 +207,18 @@ TEST_F(ProgressProcess, AKillDuringAWriteLeavesAWholeReadableSave) {
   std::printf("[ note ] %d of %d kills landed during a write\n", midWrite, runs);
   EXPECT_GT(midWrite, 0);
 }
+
+TEST_F(ProgressProcess, StartUpKeepsStandardOutputForTheProtocolInHeadlessMode) {
+  std::string cmd = "printf 'state\\nquit\\n' | " + std::string(QY_BINARY) + " --headless --user-dir " + dir +
+                    " --seed 1 --level 1 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  std::string out;
+  std::array<char, 4096> buf;
+  while (size_t k = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), k);
+  pclose(p);
+  size_t lines = 0;
+  for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1, ++lines)
+    EXPECT_NO_THROW(qy::json::Parse(out.substr(at, end - at))) << out.substr(at, end - at);
+  EXPECT_EQ(lines, 2u) << out;
+}
