@@ -152,7 +152,7 @@ void BuildGameScene(qy::Engine& e) {
                              Assets::Sprite("panel"), kHeaderColor);
   auto down = ui::MakeImage(canvas, "DownHeader", {ui::anchors::bottomStretch, {0, kDownHeaderHeight / 2}, {0, kDownHeaderHeight}},
                             Assets::Sprite("panel"), kHeaderColor);
-  auto pauseButton = ui::MakeButton(upper, "#PauseButton", {ui::anchors::topLeft, {48, -52}, {64, 64}}, "",
+  auto pauseButton = ui::MakeButton(upper, "#PauseButton", {ui::anchors::topLeft, {54, -56}, {64, 64}}, "",
                                     Assets::Sprite("button_pause"));
   auto levelTxt = HudValue(upper, "#LevelTxt", "LEVEL", -120);
   auto movesTxt = HudValue(upper, "#MovesTxt", "MOVES", 35);
@@ -210,19 +210,20 @@ void BuildGameScene(qy::Engine& e) {
   auto winParticles = winFx->AddComponent<qy::ParticleSystem>();
   winParticles->sprites = {Assets::Sprite("star_on"), Assets::Sprite("particle_yellow"), Assets::Sprite("particle_red"),
                            Assets::Sprite("particle_blue"), Assets::Sprite("particle_green"), Assets::Sprite("particle_purple")};
-  winParticles->burstCount = 48;
-  winParticles->lifetime = 1.4f;
-  winParticles->speed = 4.5f;
-  winParticles->startSize = 0.28f;
+  winParticles->burstCount = 56;
+  winParticles->lifetime = 1.5f;
+  winParticles->speed = 6.0f;
+  winParticles->startSize = 0.24f;
   winParticles->gravity = 4.0f;
+  winParticles->overInterface = true;
   auto quitFromWin = PanelButton(winPanel, "#QuitFromWin", {0, -180}, {250, 84}, "Continue", kGreenButton);
 
   auto losePanel = Panel(popups, "LosePanel", {460, 470});
   PanelText(losePanel, "#AlertTxt1", 160, "", 42, kPanelTitleColor);
   ui::MakeImage(losePanel, "SadCandy", {ui::anchors::center, {0, 55}, {110, 110}}, Assets::Sprite("lose_badge"));
   PanelText(losePanel, "#AlertTxt2", -45, "", 32, kPanelTextColor);
-  auto retryFromLose = PanelButton(losePanel, "#RetryButton", {-105, -145}, {190, 80}, "Retry", kOrangeButton);
-  auto quitFromLose = PanelButton(losePanel, "#QuitFromLose", {105, -145}, {190, 80}, "Quit", kPinkButton);
+  auto retryFromLose = PanelButton(losePanel, "#RetryButton", {-95, -145}, {172, 80}, "Retry", kOrangeButton);
+  auto quitFromLose = PanelButton(losePanel, "#QuitFromLose", {95, -145}, {172, 80}, "Quit", kPinkButton);
 
   auto pausePanel = Panel(popups, "PausePanel", {460, 560});
   PanelText(pausePanel, "Title", 205, "Paused", 44, kPanelTitleColor);
