@@ -120,6 +120,11 @@ void GameController::OnPlayerMoveEnd(bool) {
 
 void GameController::OnGameWin() {
   if (!gameInfo || !levelData || gameInfo->isLevelWin) return;
+  auto* u = ui();
+  if (!u) {
+    qy::Log::Error("[Quimbly Editor] " + LevelName() + " won without its interface: nothing is shown or paid");
+    return;
+  }
   const Save::Level& L = *levelData->levelInfo;
   // Coins by the stars saved before this play and the third star of this play.
   if (Save::saveData) {
@@ -130,11 +135,6 @@ void GameController::OnGameWin() {
     qy::Log::Info("[Quimbly Editor] " + LevelName() + " won with no progress loaded: nothing is recorded");
   }
   // Bonus points, the pop-up and the result come one step every 0.3 s.
-  auto* u = ui();
-  if (!u) {
-    qy::Log::Error("[Quimbly Editor] " + LevelName() + " won without its interface: nothing is shown");
-    return;
-  }
   auto h = u->StartRoutine(u->Loop([this] { return WinCountDownStep(); }, 0.3f), "WinCountDown");
   if (!h.done()) activity_.push_back(h);
   Advert::ShowAdvertisementInterstitial(Advert::ShowPlace::afterWin);
