@@ -17,6 +17,7 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/render/animator.hpp"
+#include "platform/run_state.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -25,6 +26,10 @@
 namespace game {
 
 using Sound = SoundController::SoundType;
+
+namespace {
+const qy::RunState::Entry kRunState{"LevelManager", [] { LevelManager::ResetForTests(); }};
+}  // namespace
 
 // [SECTION] Steps
 

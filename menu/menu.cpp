@@ -12,6 +12,7 @@
 #include "platform/log.hpp"
 #include "platform/open_url.hpp"
 #include "platform/render/animator.hpp"
+#include "platform/run_state.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_view.hpp"
@@ -21,6 +22,10 @@
 namespace game {
 
 using Sound = SoundController::SoundType;
+
+namespace {
+const qy::RunState::Entry kRunState{"Menu", [] { Menu::ResetForTests(); }};
+}  // namespace
 
 void Menu::OnCreate() {
   if (firstOpen) {

@@ -164,7 +164,7 @@ TEST_F(LevelMap, PlaySpendsOneEnergyAndFadesIntoTheLevel_OrOpensTheEnergyPanel) 
   };
   for (const Case& c : {Case{5, 4, "Game", false}, Case{1, 0, "Game", false}, Case{0, 0, "Menu", true}}) {
     SCOPED_TRACE("energy " + std::to_string(c.energy));
-    ResetStatics();
+    Fresh();
     WriteSave({{1, Status::enabled}, {2, Status::locked}, {3, Status::locked}}, c.energy);
     Open();
     ShowMap();
@@ -313,7 +313,7 @@ TEST_F(LevelMap, ResetProgressAsksFirstAndOnlyTheConfirmationResets) {
   };
   for (auto c : {Case{"#alert_click", true}, Case{"#exit", false}}) {
     SCOPED_TRACE(c.answer);
-    ResetStatics();
+    Fresh();
     WriteSave({{1, Status::completed, 3}, {2, Status::completed, 2}, {3, Status::enabled}}, 2, 500);
     Open();
     ShowMap();

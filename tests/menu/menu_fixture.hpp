@@ -26,6 +26,7 @@
 #include "platform/json.hpp"
 #include "platform/log.hpp"
 #include "platform/random.hpp"
+#include "platform/run_state.hpp"
 #include "platform/settings.hpp"
 #include "platform/ui/ui.hpp"
 #include "scenes/game_scene.hpp"
@@ -44,24 +45,6 @@ struct Entry {
   int stars = 0;
 };
 
-// Every static the menu scene and the store keep, back to what a fresh process has.
-inline void ResetStatics() {
-  Save::gameData.reset();
-  Save::saveData.reset();
-  Save::currentSavePath.clear();
-  Save::EnergyRenewal.reset();
-  Save::isCalled = false;
-  Save::isLoaded = false;
-  Save::energyRenewed.Clear();
-  Save::debugText.clear();
-  Save::debugChanged.Clear();
-  Save::gameDataError.clear();
-  game::SceneConnect::returnData.reset();
-  LevelManager::ResetForTests();
-  Menu::ResetForTests();
-  game::SoundController::ResetForTests();
-}
-
 class MenuTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -71,17 +54,25 @@ class MenuTest : public testing::Test {
     oldData_ = qy::Folders::dataFileOverride();
     dir = (std::filesystem::temp_directory_path() / ("qy-menu-" + std::to_string(::getpid()) + "-" + std::to_string(++n))).string();
     std::filesystem::create_directories(dir);
-    ResetStatics();
-    qy::Random::Seed(5);
-    qy::Audio::TakePlayed();
     WriteGameData(3);
+    Fresh();
   }
   void TearDown() override {
     engine.reset();
-    ResetStatics();
+    qy::RunState::ResetAll();
     qy::Folders::Configure(oldUser_, oldAssets_, oldData_);
     qy::Settings::Reload();
     std::filesystem::remove_all(dir);
+  }
+
+  // Every static of the run (the store, the menu's, the sound switches) as a fresh process has
+  // them, in this test's user folder with its game data.
+  void Fresh() {
+    engine.reset();
+    qy::RunState::ResetAll();
+    qy::Folders::Configure(dir, oldAssets_, dataFile);
+    qy::Settings::Reload();
+    qy::Random::Seed(5);
   }
 
   // Levels 1..count (or the given numbers), each a small board of random candies.
@@ -111,6 +102,7 @@ class MenuTest : public testing::Test {
 
   // The packaged game data instead of the small one.
   void UsePackagedData() {
+    dataFile.clear();
     qy::Folders::Configure(dir, oldAssets_, "");
     qy::Settings::Reload();
   }

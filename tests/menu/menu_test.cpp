@@ -58,7 +58,7 @@ TEST_F(MainMenu, TheMapScrollsToTheLastEnabledLevelOrToLevelOne) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetStatics();
+    Fresh();
     WriteGameData(16);
     std::vector<Entry> entries;
     for (size_t k = 0; k < c.statuses.size(); ++k) entries.push_back({int(k) + 1, c.statuses[k], 1});
@@ -112,7 +112,7 @@ TEST_F(MainMenu, SlidersSwitchOnlyAtTheirEnds) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(std::string(c.slider) + " " + std::to_string(c.value));
-    ResetStatics();
+    Fresh();
     qy::Settings::SetString(SC::kSoundKey, SC::kOn);
     qy::Settings::SetString(SC::kMusicKey, SC::kOn);
     Open();
@@ -159,7 +159,7 @@ TEST_F(MainMenu, TheRatingButtonOpensTheLinkOnlyWhenThereIsOne) {
   };
   for (auto c : {Case{"", false}, Case{"https://example.org/rate", true}}) {
     SCOPED_TRACE(c.link);
-    ResetStatics();
+    Fresh();
     WriteGameData(3, false, c.link);
     std::vector<std::string> opened;
     qy::Browser::SetLauncher([&](const std::string& url) {
@@ -182,7 +182,7 @@ TEST_F(MainMenu, TheRatingButtonOpensTheLinkOnlyWhenThereIsOne) {
 TEST_F(MainMenu, TheFpsLabelShowsOnlyWhenTheSettingsAskForIt) {
   for (bool fps : {false, true}) {
     SCOPED_TRACE(fps);
-    ResetStatics();
+    Fresh();
     WriteGameData(3, fps);
     WriteSave({{1, Status::enabled}, {2, Status::locked}, {3, Status::locked}});
     Open();
