@@ -11,12 +11,12 @@ class Hud : public PopupsFixture {
  protected:
   // maxScore 1000 with thresholds 300 and 600 on the scene's bar of 400 units.
   void LoadScored(int maxScore = 1000) {
-    Save::Level l = MakeLevel({"R G B R", "G B R G", "B R G B", "R G B R"});
+    Save::Level l = MakeLevel({"R R G B", "G B R G", "B G B R", "R B G B"});
     l.levelNum = 7;
     l.goals = 25;
     l.maxScore = maxScore;
     l.starScore = {300, 600, 900};
-    Load(l, {"R G B R", "G B R G", "B R G B", "R G B R"});
+    Load(l, {"R R G B", "G B R G", "B G B R", "R B G B"});
   }
   float MarkerX(int k) { return uic().headerStars[size_t(k)]->GetComponent<qy::RectTransform>()->anchoredPosition.x; }
   bool Lit(int k) { return uic().headerStars_enabled[size_t(k)]->activeSelf(); }
