@@ -17,9 +17,10 @@ TEST(ShuffleDraw, TakesOnlyCandiesOutsideRocksAndEndsWithoutOne) {
   struct Case {
     std::vector<std::string> rows;
     std::vector<std::pair<int, int>> drawable;  // empty: no draw at all
+    bool lastCleared = false;                   // the last cell emptied, waiting for a candy
   };
   const Case cases[] = {
-      {{"# C", "L 0"}, {}},                       // rock, cookie, locked tile, cleared cell
+      {{"# C", "L R"}, {}, true},                 // rock, cookie, locked tile, cleared cell
       {{"# # #", "# R #"}, {{1, 1}}},
       {{"# I:G", "# #"}, {{0, 1}}},               // under ice
       {{".:B #", "# #"}, {{0, 0}}},               // hidden in a hole
@@ -29,6 +30,7 @@ TEST(ShuffleDraw, TakesOnlyCandiesOutsideRocksAndEndsWithoutOne) {
   for (auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.rows));
     Grids g = GridsOf(c.rows);
+    if (c.lastCleared) g.Clear({{g.sweets.rows() - 1, g.sweets.cols() - 1}});
     qy::Random::Seed(5);
     EXPECT_EQ(board::HasRecolourCandidate(g.sweets, g.mods), !c.drawable.empty());
     std::set<std::pair<int, int>> seen;
@@ -70,8 +72,7 @@ bool HasLine(const Grid<GameController::FieldCell>& s) {
 
 TEST_F(Shuffle, EachCallGivesThreeDrawnCandiesTheirNewColourAndSprite) {
   Load(kManyMoves);
-  // Without crush effects the call draws nothing else, so its three draws can be foreseen; each
-  // missing effect is logged as "Error" and the candy re-coloured all the same.
+  // Without crush effects each re-coloured candy logs "Error" and is re-coloured all the same.
   for (auto& p : GC::FieldCell::particle) p = {};
   // The first seed whose draws make no line, so the set-up scan leaves them as they are.
   uint64_t seed = 1;
