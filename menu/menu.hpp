@@ -64,7 +64,8 @@ class Menu : public qy::Behaviour<Menu> {
   // Start it on the component that asks; it ends with that component's scene.
   static qy::Routine Fader(FaderMethods function, FaderFunctions functionIndex);
 
-  static void ResetForTests() { firstOpen = true; faderS = {}; }
+  // The fader's statics reset beside its routine (menu/menu_fader.cpp).
+  static void ResetForTests() { firstOpen = true; }
 };
 
 }  // namespace game
