@@ -1,6 +1,7 @@
 // The level map: start-up, drawing the levels, picking and starting a level, the clouds.
 #include "menu/level_manager.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,6 +41,10 @@ void LevelManager::SingletonPatternInit() {
 }
 
 void LevelManager::OnCreate() {
+  // Each visit's label starts empty, as the scene has it; the first also shows what start-up
+  // reported before any map existed.
+  if (!firstMap_) debugFrom_ = Save::debugText.size();
+  firstMap_ = false;
   SingletonPatternInit();
   HookStartUpDiagnostics();
   Save::Init();
@@ -68,7 +73,7 @@ void LevelManager::HookStartUpDiagnostics() {
 void LevelManager::ShowDiagnostics() {
   auto* t = debugGUI.TryGet();
   if (!t) return;
-  t->text = Save::debugText;
+  t->text = Save::debugText.substr(std::min(debugFrom_, Save::debugText.size()));
   // A map without levels says why, in a size a player reads.
   if (!Save::gameDataError.empty()) {
     t->text += "\n" + Save::gameDataError;
@@ -229,6 +234,8 @@ void LevelManager::ResetForTests() {
   curLevel = 0;
   btnAlertPressed = false;
   messageBoxTurn_ = 0;
+  firstMap_ = true;
+  debugFrom_ = 0;
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 //   [SECTION] Buttons         ButtonClick, OpenCoinMenu, MessageBox
 //   [SECTION] Energy display  TimerTick, EnergyTxt
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -114,6 +115,8 @@ class LevelManager : public qy::Behaviour<LevelManager> {
   bool tickHooked_ = false, coinHooked_ = false, debugHooked_ = false, energyHooked_ = false;
   std::weak_ptr<Save::GameSave> coinRecord_;  // the record whose uiUpdate the coin label is on
   static inline int messageBoxTurn_ = 0;  // each box and each "#exit" takes a new turn
+  static inline bool firstMap_ = true;     // no map created yet in this run
+  static inline size_t debugFrom_ = 0;     // where this visit's part of Save::debugText begins
 };
 
 }  // namespace game

@@ -359,3 +359,18 @@ TEST_F(LevelMap, AGameDataFileThatCannotBeReadIsExplainedOnTheMap) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+TEST_F(LevelMap, TheDiagnosticLabelShowsWhatThisVisitsStartUpReported) {
+  Open();
+  ShowMap();
+  EXPECT_EQ(TextOf("#DebugTxt"), "Current platform: android");
+  // Back from a level: start-up runs again and reports again; the label shows it once.
+  Reopen();
+  EXPECT_EQ(TextOf("#DebugTxt"), "Current platform: android");
+}
+
+}  // namespace
+}  // namespace menu_test
