@@ -95,18 +95,27 @@ void LevelManager::UnhookAll() {
   energyHooked_ = false;
 }
 
+void LevelManager::Guarded(const char* what, const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    qy::Log::Error(std::string("[Quimbly Editor] ") + what + ": " + e.what());
+  }
+}
+
 // [SECTION] Map
 
 qy::Routine LevelManager::Setup() {
   if (!Save::isLoaded) co_await qy::Wait::Until([] { return Save::isLoaded; });
   ShowDiagnostics();
   Advert::ShowAdvertisementInterstitial(Advert::ShowPlace::afterMenuLoad);
+  // These run inside the energy countdown: a failure of the display must not end the countdown.
   if (Save::EnergyRenewal && !tickHooked_) {
-    tickHandler_ = Save::EnergyRenewal->Tick.Add([this](int32_t t) { TimerTick(t); });
+    tickHandler_ = Save::EnergyRenewal->Tick.Add([this](int32_t t) { Guarded("TimerTick", [&] { TimerTick(t); }); });
     tickHooked_ = true;
   }
   if (!energyHooked_) {
-    energyHandler_ = Save::energyRenewed.Add([this] { UpdateUI(); });
+    energyHandler_ = Save::energyRenewed.Add([this] { Guarded("UpdateUI", [&] { UpdateUI(); }); });
     energyHooked_ = true;
   }
   UpdateLevels();

@@ -110,6 +110,7 @@ class LevelManager : public qy::Behaviour<LevelManager> {
   void SingletonPatternInit();
   void HookStartUpDiagnostics();
   void ShowDiagnostics();
+  static void Guarded(const char* what, const std::function<void()>& f);
   void UnhookAll();
   qy::HandlerId tickHandler_ = 0, coinHandler_ = 0, debugHandler_ = 0, energyHandler_ = 0;
   bool tickHooked_ = false, coinHooked_ = false, debugHooked_ = false, energyHooked_ = false;

@@ -374,3 +374,23 @@ TEST_F(LevelMap, TheDiagnosticLabelShowsWhatThisVisitsStartUpReported) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+TEST_F(LevelMap, AFailingEnergyLabelNeverStopsTheCountdown) {
+  WriteSave({{1, Status::enabled}, {2, Status::locked}, {3, Status::locked}}, 0);
+  Open();
+  ShowMap();
+  qy::LogCapture log;
+  engine->Destroy(Find("#EnergyTxt"));
+  Step(2);
+  int left = Save::EnergyRenewal->Interval();
+  Step(60 * 3);
+  EXPECT_EQ(Save::EnergyRenewal->Interval(), left - 3);
+  EXPECT_TRUE(Save::EnergyRenewal->IsRunning());
+  EXPECT_TRUE(log.Contains("[Quimbly Editor] TimerTick: ", qy::LogLevel::error));
+}
+
+}  // namespace
+}  // namespace menu_test
