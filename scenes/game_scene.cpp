@@ -185,8 +185,8 @@ void BuildGameScene(qy::Engine& e) {
   // The overlay darkens the board; it never takes the player's touches.
   faderS->raycastTarget = false;
   faderS->object().SetActive(false);
-  auto alert = ui::MakeImage(popups, "AlertPanel", {ui::anchors::center, {0, 1500}, {440, 150}}, Assets::Sprite("panel"),
-                             Color{0.98f, 0.93f, 1.0f, 1});
+  auto alert = ui::MakeImage(popups, "AlertPanel", {ui::anchors::center, {0, UIController::kAlertParkedY}, {440, 150}},
+                             Assets::Sprite("alert_panel"));
   alert->raycastTarget = false;
   auto alertTxt = ui::MakeText(alert, "#AlertTxt", ui::Place::Fill(20, 10, 20, 10), "", 28, Color{0.35f, 0.12f, 0.45f, 1});
   alertTxt->bold = true;
