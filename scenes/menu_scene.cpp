@@ -120,7 +120,7 @@ struct Popup {
 Popup MakePopup(ui::Parent parent, const std::string& name, Vec2 size, const std::string& title, const std::string& popupName = "#Popup") {
   Popup p;
   auto back = ui::MakeImage(parent, name, ui::Place::Fill(), {}, kDim);
-  auto card = ui::MakeImage(back, popupName, ui::Place::At({0, 10}, size), Assets::Sprite("panel"));
+  auto card = ui::MakeImage(back, popupName, ui::Place::At({0, 10}, size), Assets::Sprite("popup_panel"));
   if (!title.empty()) {
     auto ribbon = Decoration(card, "TitleRibbon", {ui::anchors::top, {0, -6}, {380, 118}}, "menu_ribbon");
     Label(ribbon, "Title", ui::Place::Fill(70, 34, 70, 30), title, 34);
