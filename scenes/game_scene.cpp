@@ -161,7 +161,8 @@ void BuildGameScene(qy::Engine& e) {
   // The progress bar, with a marker per star threshold along it.
   constexpr float kBarWidth = 400;
   auto barBack = ui::MakeImage(upper, "ProgressBar", {ui::anchors::bottom, {0, 26}, {kBarWidth, 18}}, Assets::Sprite("slider_track"));
-  auto bar = ui::MakeImage(barBack, "ProgressFill", ui::Place::Fill(), Assets::Sprite("slider_fill"));
+  // Candy pink against the grey track, so the player sees the score fill it.
+  auto bar = ui::MakeImage(barBack, "ProgressFill", ui::Place::Fill(), Assets::Sprite("slider_fill"), Color{1.0f, 0.45f, 0.72f, 1});
   bar->fillHorizontal = true;
   bar->fillAmount = 0;
   std::vector<Ref<qy::Object>> headerStars;
