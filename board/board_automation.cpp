@@ -47,6 +47,7 @@ Value BoardState() {
   b["fieldHeight"] = sw.rows();
   b["canTouch"] = gc->canTouch;
   b["canContinue"] = gc->canContinue;
+  b["shuffles"] = gc->shuffleCount();
   b["sweets"] = CellsOf(sw, true);
   b["mods"] = CellsOf(GameController::mods, false);
   Value centres = Value::array();

@@ -188,6 +188,8 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
 
   // Touch is on and no swap, fall or scan is running: what `settle` waits for.
   bool IsAtRest() const;
+  // Shuffles of this play, all moves together: what the level tools count.
+  int shuffleCount() const { return shuffleCount_; }
 
   // The interface controller on the object tagged "UIController", or null. The board calls it
   // through IUIController; tests and tools may ask for the concrete type (ui<UIController>()).
@@ -213,6 +215,7 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   // End-of-move steps nest through the shuffle's set-up scan; the outermost one owns the budget.
   int endOfMoveDepth_ = 0;
   int shuffleCalls_ = 0;
+  int shuffleCount_ = 0;
   bool shuffleGaveUp_ = false;
   bool subscribed_ = false;
   std::vector<qy::HandlerId> handlers_;

@@ -73,6 +73,7 @@ void GameController::OnCandyProcessesEnded(bool, bool withCookieAdd) {
         return;
       }
       ++shuffleCalls_;
+      ++shuffleCount_;
       MixCandies();
     }
     if (shuffleGaveUp_) return;

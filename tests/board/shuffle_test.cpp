@@ -151,6 +151,21 @@ TEST_F(Shuffle, ABoardWithoutAMoveIsShuffledUntilItHasOneAndCostsNothing) {
   }
 }
 
+// The level tools count shuffles per game: every one of the play, none when a move is left.
+TEST_F(Shuffle, ThePlayCountsItsShuffles) {
+  Load(kNoMove);
+  Step(330);
+  qy::Random::Seed(3);
+  const int before = gc().shuffleCount();
+  gc().canTouch = false;
+  gc().OnCandyProcessesEnded(false, true);
+  ASSERT_TRUE(AnyMove());
+  const int after = gc().shuffleCount();
+  EXPECT_GE(after, before + 1);
+  gc().OnCandyProcessesEnded(false, true);
+  EXPECT_EQ(gc().shuffleCount(), after);
+}
+
 TEST_F(Shuffle, ABoardWhereOnlyAMultiCandyMakesALineIsShuffled) {
   // B and M swapped would clear R R M; the search matches colours alone, so it finds no move.
   Load({"R R B M", "G B Y R", "B Y R G", "Y R G B"});

@@ -1,0 +1,84 @@
+// quimbly-levels simulate: the bot plays the real game headless; one seed gives the same
+// figures whatever the number of jobs, and bad usage is refused before any game starts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "platform/json.hpp"
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+};
+
+ToolRun RunTool(const std::string& args, bool both = false) {
+  std::string cmd = std::string(QY_LEVELS_BINARY) + " " + args + (both ? " 2>&1" : " 2>/dev/null");
+  ToolRun r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[512];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+}  // namespace
+
+TEST(LevelsSimulate, OneSeedGivesTheSameFiguresWithOneJobAndWithTwo) {
+  const std::string args = "simulate --levels 1-2 --games 2 --seed 11 --json --jobs ";
+  ToolRun one = RunTool(args + "1"), two = RunTool(args + "2");
+  ASSERT_EQ(one.status, 0) << one.out;
+  ASSERT_EQ(two.status, 0) << two.out;
+  auto a = qy::json::Value::parse(one.out), b = qy::json::Value::parse(two.out);
+  EXPECT_EQ(a["levels"], b["levels"]);
+  EXPECT_EQ(a["run"]["moves"], b["run"]["moves"]);
+  EXPECT_EQ(b["run"]["jobs"], 2);
+  ASSERT_EQ(a["levels"].size(), 2u);
+  for (auto& l : a["levels"]) {
+    EXPECT_EQ(l["games"].get<int>() + l["failed"].get<int>(), 2) << l.dump();
+    const double p = l["winRate"].get<double>();
+    EXPECT_LE(l["winRateLow"].get<double>(), p);
+    EXPECT_GE(l["winRateHigh"].get<double>(), p);
+    if (l["wins"].get<int>() > 0) {
+      EXPECT_GE(l["meanStarsOfWins"].get<double>(), 1.0);
+      EXPECT_LE(l["meanStarsOfWins"].get<double>(), 3.0);
+    }
+  }
+  EXPECT_GT(a["run"]["moves"].get<int>(), 0);
+}
+
+TEST(LevelsSimulate, AnotherSeedPlaysOtherGames) {
+  ToolRun a = RunTool("simulate --levels 1-1 --games 2 --seed 1 --json --jobs 2");
+  ToolRun b = RunTool("simulate --levels 1-1 --games 2 --seed 2 --json --jobs 2");
+  ASSERT_EQ(a.status, 0);
+  ASSERT_EQ(b.status, 0);
+  EXPECT_NE(qy::json::Value::parse(a.out)["run"]["moves"], qy::json::Value::parse(b.out)["run"]["moves"]);
+}
+
+TEST(LevelsSimulate, BadUsageIsRefusedWithALine) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"simulate --games 0", "--games wants a whole number from 1"},
+      {"simulate --jobs x", "--jobs wants a whole number from 1"},
+      {"simulate --policy clever", "--policy is greedy or random"},
+      {"simulate --levels 5-2", "--levels wants A-B"},
+      {"simulate --seed", "--seed needs a value"},
+      {"simulate --chart x.png", "unknown option --chart"},
+      {"simulate a.qy b.qy", "one file"},
+      {"simulate /nonexistent/data.qy", "no such file"},
+      {"simulate --levels 400-401", "no playable level"},
+  };
+  for (auto& c : cases) {
+    ToolRun r = RunTool(c.args, true);
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+  }
+}

@@ -1,0 +1,90 @@
+// quimbly-levels: the level designer's tool, on the game's own loader and board rules, with no
+// window and no audio device.
+//
+//   quimbly-levels check [FILE]      every problem of every level, one line each; FILE defaults
+//                                    to the packaged data.qy. Exit 0 sound, 1 problems, 2 usage
+//                                    or a file that can't be read.
+//   quimbly-levels simulate [FILE] ...  plays the levels with a bot (simulate.hpp).
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "simulate.hpp"
+
+#include "board/level_check.hpp"
+#include "data/save.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+
+namespace {
+
+constexpr int kSound = 0, kProblems = 1, kUsage = 2;
+
+const char* const kUsageText =
+    "usage: quimbly-levels check [FILE]\n"
+    "       quimbly-levels simulate [FILE] [--levels A-B] [--games N] [--policy greedy|random]\n"
+    "                               [--jobs J] [--seed S] [--json]\n"
+    "  check     lists every problem of every level of a game-data file (the packaged data.qy\n"
+    "            by default), one line each; exit 0 when every level is sound, 1 otherwise\n"
+    "  simulate  plays each level N times (100) with a bot making only line-making swaps, in\n"
+    "            the real game run headless, J games at a time (every core); per level: win\n"
+    "            rate with its 95 % interval, mean stars and moves left of the wins, mean score,\n"
+    "            shuffles per game. The same seed gives the same figures whatever J.\n";
+
+int Usage(const std::string& why) {
+  if (!why.empty()) std::fprintf(stderr, "quimbly-levels: %s\n", why.c_str());
+  std::fputs(kUsageText, stderr);
+  return kUsage;
+}
+
+std::string PackagedFile() {
+  return qy::Files::Join(qy::Folders::DefaultAssetsDir(), game::Save::gameDataPath);
+}
+
+int Simulate(const std::vector<std::string>& args, const char* argv0) {
+  levels::SimulateOptions opt;
+  opt.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  std::string why;
+  if (!levels::ParseSimulate(args, opt, &why)) return Usage(why);
+  if (opt.file.empty()) opt.file = PackagedFile();
+  // The game's program sits beside this one, in the build tree and once installed.
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  opt.game = ((ec ? std::filesystem::path(argv0) : self).parent_path() / "quimbly").string();
+  return levels::Simulate(opt);
+}
+
+int Check(const std::vector<std::string>& args) {
+  if (args.size() > 1) return Usage("check takes at most one file, not " + std::to_string(args.size()));
+  if (!args.empty() && !args[0].empty() && args[0][0] == '-') return Usage("unknown option " + args[0]);
+  // The packaged file, found the way the game finds it, without making a user folder.
+  const std::string path = args.empty() ? PackagedFile() : args[0];
+  auto result = game::board::CheckFile(path);
+  if (!result.readable) {
+    std::fprintf(stderr, "quimbly-levels: %s\n", result.error.c_str());
+    return kUsage;
+  }
+  for (auto& line : result.problems) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  return result.problems.empty() ? kSound : kProblems;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The loader's lines come back as the tool's own output, not as log noise beside it.
+  qy::Log::SetStderr(false);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage("");
+  if (args[0] == "-h" || args[0] == "--help") {
+    std::fputs(kUsageText, stdout);
+    return kSound;
+  }
+  const std::string command = args[0];
+  args.erase(args.begin());
+  if (command == "check") return Check(args);
+  if (command == "simulate") return Simulate(args, argv[0]);
+  return Usage("unknown command " + command);
+}

@@ -1,0 +1,50 @@
+// quimbly-levels simulate: plays levels many times with a bot, each game in its own process of
+// the real game run headless (`quimbly --headless`), and sums up how hard each level is.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace levels {
+
+enum class Policy { greedy, random };
+
+struct SimulateOptions {
+  std::string file;             // the game-data file
+  std::string game;             // the game's program
+  int firstLevel = 1, lastLevel = -1;  // -1: up to the file's last level
+  int games = 100;
+  Policy policy = Policy::greedy;
+  int jobs = 1;
+  uint64_t seed = 1;
+  bool json = false;
+};
+
+// One game to its end.
+struct GameResult {
+  int level = 0;
+  int game = 0;
+  bool ended = false;  // false: the game process failed or never came to rest
+  bool won = false;
+  int stars = 0;
+  int movesLeft = 0;
+  int score = 0;
+  int shuffles = 0;
+  int moves = 0;
+  std::string failure;
+};
+
+// The seed of game `game` of level `level` in a run seeded `seed`: each game's own, so the
+// figures don't depend on which process plays it.
+uint64_t GameSeed(uint64_t seed, int level, int game);
+
+// Plays one game in a fresh process of the game, with `userDir` as its scratch user folder.
+GameResult PlayGame(const SimulateOptions& opt, int level, int game, const std::string& userDir);
+
+// Parses the arguments after `simulate`; false with *why on bad usage.
+bool ParseSimulate(const std::vector<std::string>& args, SimulateOptions& opt, std::string* why);
+
+// Runs the whole simulation and prints the table (or JSON); the exit code.
+int Simulate(SimulateOptions opt);
+
+}  // namespace levels
