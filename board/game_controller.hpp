@@ -164,6 +164,13 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   void DeleteDuplicates(bool vertical, int rowNum, int from, int to);
   void CalculateScore(Save::CandyType candyType, int count);
 
+  // [SECTION] Boosters (board/booster_clear.cpp)
+  // Clears the listed cells, refills, waits, and scans without using another move.
+  qy::Routine DeleteAll(Mapping mapInfo);
+  // A booster's drop: touch goes off until the board is at rest again.
+  void StartDeleteAll(Mapping mapInfo);
+  void StartMultiCandyScan();
+
   // [SECTION] Touch and swapping
   void OnFrame() override;
   void OnFixedStep() override;
