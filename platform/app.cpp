@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/console.hpp"
 #include "platform/datetime.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
@@ -104,6 +105,7 @@ void ApplyOptions(const AppOptions& opt) {
   Log::OpenFile(Files::Join(Folders::persistentData(), "quimbly.log"));
   if (opt.seed) Random::Seed(*opt.seed);
   Clock::SetOffset(opt.clockOffset);
+  Console::SetStdoutReserved(opt.headless);
 }
 
 }  // namespace qy

@@ -7,9 +7,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "data/coroutine_manager.hpp"
 #include "data/energy.hpp"
 #include "data/game_data.hpp"
 #include "data/progress.hpp"
+#include "data/scene_connect.hpp"
 #include "data/startup.hpp"
 #include "platform/files.hpp"
 
@@ -39,6 +41,11 @@ inline void ResetStore() {
   S::debugText.clear();
   S::debugChanged.Clear();
   S::gameDataError.clear();
+  S::isLoaded = false;
+  S::curPlatform = game::Advert::CurrentPlatform::android;
+  game::SceneConnect::returnData.reset();
+  game::CoroutineManager::cor = {};
+  game::CrossSceneController::Instance = {};
 }
 
 class ProgressTest : public testing::Test {
@@ -59,6 +66,15 @@ class ProgressTest : public testing::Test {
     qy::Folders::Configure(oldUser_, oldAssets_, oldData_);
     std::filesystem::remove_all(dir);
   }
+
+  // Start-up reads this game-data text from a file of the test's own.
+  std::string UseGameData(const std::string& text) {
+    std::string path = qy::Files::Join(dir, "data.qy");
+    EXPECT_TRUE(qy::Files::WriteAllText(path, text));
+    UseGameDataFile(path);
+    return path;
+  }
+  void UseGameDataFile(const std::string& path) { qy::Folders::Configure(dir, oldAssets_, path); }
 
   std::string SavePath() const { return qy::Files::Join(dir, "save.qy"); }
   std::string FileText() const { return qy::Files::ReadAllText(SavePath()).value_or("<no file>"); }
