@@ -210,6 +210,8 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   std::vector<qy::RoutineHandle> activity_;
   // The win or lose pop-up; once it has arrived the board is at rest for good.
   qy::RoutineHandle endPopup_;
+  // The win's count-down while it runs.
+  qy::RoutineHandle winCountDown_;
   // End-of-move steps nest through the shuffle's set-up scan; the outermost one owns the budget.
   int endOfMoveDepth_ = 0;
   int shuffleCalls_ = 0;
