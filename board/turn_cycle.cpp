@@ -121,6 +121,11 @@ void GameController::OnPlayerMoveEnd(bool) {
 void GameController::OnGameWin() {
   // A scan with no moved candy (a booster's) ends its move twice; the win begins once.
   if (!gameInfo || !levelData || gameInfo->isLevelWin || winCountDown_.running()) return;
+  auto* u = ui();
+  if (!u) {
+    qy::Log::Error("[Quimbly Editor] " + LevelName() + " won without its interface: nothing is shown or paid");
+    return;
+  }
   const Save::Level& L = *levelData->levelInfo;
   // Coins by the stars saved before this play and the third star of this play.
   if (Save::saveData) {
@@ -131,11 +136,6 @@ void GameController::OnGameWin() {
     qy::Log::Info("[Quimbly Editor] " + LevelName() + " won with no progress loaded: nothing is recorded");
   }
   // Bonus points, the pop-up and the result come one step every 0.3 s.
-  auto* u = ui();
-  if (!u) {
-    qy::Log::Error("[Quimbly Editor] " + LevelName() + " won without its interface: nothing is shown");
-    return;
-  }
   auto h = u->StartRoutine(u->Loop([this] { return WinCountDownStep(); }, 0.3f), "WinCountDown");
   winCountDown_ = h;
   if (!h.done()) activity_.push_back(h);

@@ -1,66 +1,44 @@
-// Bare candy and modification grids drawn as text, for the rules that work on grids alone:
-//   Grids g = GridsOf({"R - R", "I:G R ."});
-// R G B Y O P: candies; M: a multi candy; -: a candy of a colour no other cell has;
-// I:X ice over X; .:X a hole hiding X (. alone hides a unique colour); #: rock; C: cookie;
-// L: locked tile; 0: a cleared cell waiting for a candy.
+// Bare candy and modification grids in the shared board text (tests/board/text_board.hpp), with
+// what the move search needs on top of it:
+//   -     a candy of a colour no other cell has, so it never takes part in a line
+//   .:X   a hole hiding a candy of colour X (`.` alone hides a colour of its own)
+//   M     a multi candy
+//   Grids g = GridsOf({"R - R", "I:G R .:R"});
 #pragma once
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "board/board_types.hpp"
-#include "board/grid.hpp"
+#include "tests/board/text_board.hpp"
 
 namespace game::test {
 
-struct Grids {
-  Grid<board::FieldCell> sweets, mods;
-};
+using Grids = TextBoard;
 
 inline Grids GridsOf(const std::vector<std::string>& rows) {
   std::vector<std::vector<std::string>> tokens;
+  std::vector<std::string> shared;
   for (auto& r : rows) {
     std::istringstream in(r);
     std::vector<std::string> line;
-    for (std::string t; in >> t;) line.push_back(t);
+    std::string out;
+    for (std::string t; in >> t;) {
+      line.push_back(t);
+      out += (t == "-" ? std::string("?") : t.rfind(".:", 0) == 0 ? std::string(".") : t) + " ";
+    }
     tokens.push_back(line);
+    shared.push_back(out);
   }
-  const int H = int(tokens.size()), W = H ? int(tokens[0].size()) : 0;
-  Grids g{Grid<board::FieldCell>(H, W), Grid<board::FieldCell>(H, W)};
+  Grids g(shared);
   int unique = 100;
-  auto colour = [&](char c) -> Save::CandyType {
-    const std::string letters = "RGBYOPM";
-    auto p = letters.find(c);
-    return p == std::string::npos ? Save::CandyType(unique++) : Save::CandyType(int(p));
-  };
-  using B = Save::BlockID;
-  for (int i = 0; i < H; ++i)
-    for (int j = 0; j < W; ++j) {
-      std::string t = tokens[size_t(i)][size_t(j)];
-      auto& s = g.sweets(i, j);
-      auto& m = g.mods(i, j);
-      s.index = m.index = board::FieldCell::Index(i, j);
-      s.blockID = B::candy;
-      m.blockID = B::nil;
-      if (t == "#" || t == "L") {
-        s.blockID = B::empty;
-        s.candyID = Save::CandyType::empty;
-        m.blockID = t == "#" ? B::block : B::locked;
-      } else if (t == "C") {
-        s.blockID = B::nil;
-        s.candyID = Save::CandyType::nil;
-        m.blockID = B::cookie;
-      } else if (t == "0") {
-        s.candyID = Save::CandyType::nil;
-      } else if (t.rfind("I:", 0) == 0) {
-        m.blockID = B::ice;
-        s.candyID = colour(t[2]);
-      } else if (t[0] == '.') {
-        m.blockID = B::empty;
-        s.candyID = colour(t.size() > 2 ? t[2] : '-');
-      } else {
-        s.candyID = colour(t[0]);
-      }
+  const std::string letters = "RGBYOPM";
+  for (size_t i = 0; i < tokens.size(); ++i)
+    for (size_t j = 0; j < tokens[i].size(); ++j) {
+      const std::string& t = tokens[i][j];
+      auto& s = g.sweets(int(i), int(j));
+      if (t == "-" || t == ".") s.candyID = Save::CandyType(unique++);
+      if (t == "M") s.candyID = Save::CandyType::multi;
+      if (t.rfind(".:", 0) == 0) s.candyID = Save::CandyType(int(letters.find(t[2])));
     }
   return g;
 }

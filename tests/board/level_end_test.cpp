@@ -3,6 +3,7 @@
 // no more moves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -141,7 +142,12 @@ TEST_F(LevelToItsEnd, EveryPackagedLevelEndsExactlyOnce) {
     Value log = Answer(r, "log");
     for (auto& line : log["lines"])
       EXPECT_EQ(line["text"].get<std::string>().find("Interstitial moment"), std::string::npos);
+    // The pop-up arrives, once an alert still up ("Refresh...", the greeting) has gone.
     const char* popup = info["isLevelWin"].get<bool>() ? "gameWin" : "gameLose";
+    for (int f = 0; f < 900 && std::abs(after["popups"][popup].get<double>()) > 1e-3; f += 10) {
+      Answer(r, "step 10");
+      after = Answer(r, "state")["state"]["board"];
+    }
     EXPECT_NEAR(after["popups"][popup].get<double>(), 0, 1e-3);
   }
   EXPECT_EQ(wins + losses, 20);

@@ -17,9 +17,10 @@ TEST(ShuffleDraw, TakesOnlyCandiesOutsideRocksAndEndsWithoutOne) {
   struct Case {
     std::vector<std::string> rows;
     std::vector<std::pair<int, int>> drawable;  // empty: no draw at all
+    bool lastCleared = false;                   // the last cell emptied, waiting for a candy
   };
   const Case cases[] = {
-      {{"# C", "L 0"}, {}},                       // rock, cookie, locked tile, cleared cell
+      {{"# C", "L R"}, {}, true},                 // rock, cookie, locked tile, cleared cell
       {{"# # #", "# R #"}, {{1, 1}}},
       {{"# I:G", "# #"}, {{0, 1}}},               // under ice
       {{".:B #", "# #"}, {{0, 0}}},               // hidden in a hole
@@ -29,6 +30,7 @@ TEST(ShuffleDraw, TakesOnlyCandiesOutsideRocksAndEndsWithoutOne) {
   for (auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.rows));
     Grids g = GridsOf(c.rows);
+    if (c.lastCleared) g.Clear({{g.sweets.rows() - 1, g.sweets.cols() - 1}});
     qy::Random::Seed(5);
     EXPECT_EQ(board::HasRecolourCandidate(g.sweets, g.mods), !c.drawable.empty());
     std::set<std::pair<int, int>> seen;
@@ -148,6 +150,18 @@ TEST_F(Shuffle, ABoardWithoutAMoveIsShuffledUntilItHasOneAndCostsNothing) {
     auto played = qy::Audio::TakePlayed();
     EXPECT_EQ(std::count(played.begin(), played.end(), "candyCrush"), 0);
   }
+}
+
+TEST_F(Shuffle, ABoardWhereOnlyAMultiCandyMakesALineIsShuffled) {
+  // B and M swapped would clear R R M; the search matches colours alone, so it finds no move.
+  Load({"R R B M", "G B Y R", "B Y R G", "Y R G B"});
+  Step(330);
+  ASSERT_EQ(At(0, 3), CandyType::multi);
+  ASSERT_FALSE(AnyMove());
+  gc().canTouch = false;
+  gc().OnCandyProcessesEnded(false, true);
+  EXPECT_EQ(AlertText(), "Refresh...");
+  EXPECT_TRUE(AnyMove());
 }
 
 TEST_F(Shuffle, ABoardThatCanNeverHaveAMoveEndsTheLevelAsLost) {
