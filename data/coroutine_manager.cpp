@@ -2,8 +2,16 @@
 
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
+#include "platform/run_state.hpp"
 
 namespace game {
+
+namespace {
+const qy::RunState::Entry kRunState{"CoroutineManager", [] {
+  CoroutineManager::cor = {};
+  CrossSceneController::Instance = {};
+}};
+}  // namespace
 
 qy::Ref<CoroutineManager> CoroutineManager::coroutineManager() {
   auto& engine = qy::Engine::Current();

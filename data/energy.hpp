@@ -7,6 +7,7 @@
 #include "data/save.hpp"
 #include "data/timer.hpp"
 #include "platform/event.hpp"
+#include "platform/run_state.hpp"
 
 namespace game {
 
@@ -17,6 +18,11 @@ namespace Save {
   inline bool isCalled = false;
   // Raised after a unit has arrived at the end of a countdown: the map redraws on it.
   inline qy::Event<> energyRenewed;
+  inline const qy::RunState::Entry kEnergyRunState{"Save energy", [] {
+    EnergyRenewal.reset();
+    isCalled = false;
+    energyRenewed.Clear();
+  }};
 
   // saveData->energy.
   int EnergyCount();

@@ -19,6 +19,7 @@
 #include "data/save.hpp"
 #include "platform/datetime.hpp"
 #include "platform/event.hpp"
+#include "platform/run_state.hpp"
 
 namespace game {
 
@@ -105,6 +106,11 @@ namespace Save {
   inline std::string saveFileName = "save.qy";
   // The save file's full path; "" until InitSavedData has set it.
   inline std::string currentSavePath;
+  inline const qy::RunState::Entry kProgressRunState{"Save progress", [] {
+    saveData.reset();
+    saveFileName = "save.qy";
+    currentSavePath.clear();
+  }};
 
   // [SECTION] Operations
 

@@ -15,6 +15,7 @@
 #include "data/save.hpp"
 #include "platform/event.hpp"
 #include "platform/routine.hpp"
+#include "platform/run_state.hpp"
 
 namespace game {
 
@@ -42,6 +43,14 @@ namespace Save {
 
   // Why the game data could not be read ("" when it was): the map shows it to the player.
   inline std::string gameDataError;
+
+  inline const qy::RunState::Entry kStartupRunState{"Save start-up", [] {
+    curPlatform = Advert::CurrentPlatform::android;
+    isLoaded = false;
+    debugText.clear();
+    debugChanged.Clear();
+    gameDataError.clear();
+  }};
 }  // namespace Save
 
 }  // namespace game

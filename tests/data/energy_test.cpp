@@ -177,7 +177,7 @@ TEST_F(EnergyTest, CatchUpForTheTimeTheGameWasClosed) {
       {"delayEnergy 0", 1, 30, 0, 150.2, 10000, 4, 60, 10000},
   };
   for (auto& c : cases) {
-    ResetStore();
+    FreshProcess();
     Save::gameData = GameDataOf({1});
     Save::configuration()->delayEnergy = c.delayEnergy;
     Save::saveData = std::make_shared<Save::GameSave>();
@@ -241,7 +241,7 @@ TEST_F(EnergyTest, AStampReadBackByTheNextProcessContinuesTheCountdown) {
   Seconds(100);
   Save::GameQuitOrPause();  // 800 s left
   // The next process, 300 s later.
-  ResetStore();
+  FreshProcess();
   Save::gameData = GameDataOf({1, 2, 3});
   auto text = FileText();
   auto save = Save::ReadSaveText(text);

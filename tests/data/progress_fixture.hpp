@@ -14,6 +14,7 @@
 #include "data/scene_connect.hpp"
 #include "data/startup.hpp"
 #include "platform/files.hpp"
+#include "platform/run_state.hpp"
 
 namespace progress_test {
 
@@ -29,24 +30,8 @@ inline std::shared_ptr<game::Save::GameData> GameDataOf(std::initializer_list<in
   return data;
 }
 
-// Every static of the store back to what a fresh process has.
-inline void ResetStore() {
-  namespace S = game::Save;
-  S::gameData.reset();
-  S::saveData.reset();
-  S::currentSavePath.clear();
-  S::EnergyRenewal.reset();
-  S::isCalled = false;
-  S::energyRenewed.Clear();
-  S::debugText.clear();
-  S::debugChanged.Clear();
-  S::gameDataError.clear();
-  S::isLoaded = false;
-  S::curPlatform = game::Advert::CurrentPlatform::android;
-  game::SceneConnect::returnData.reset();
-  game::CoroutineManager::cor = {};
-  game::CrossSceneController::Instance = {};
-}
+// Every static of the run back to what a fresh process has.
+inline void ResetStore() { qy::RunState::ResetAll(); }
 
 class ProgressTest : public testing::Test {
  protected:
@@ -57,14 +42,20 @@ class ProgressTest : public testing::Test {
     oldData_ = qy::Folders::dataFileOverride();
     dir = (std::filesystem::temp_directory_path() /
            ("qy-progress-" + std::to_string(::getpid()) + "-" + std::to_string(++n))).string();
-    qy::Folders::Configure(dir, oldAssets_, "");
     ResetStore();
+    qy::Folders::Configure(dir, oldAssets_, "");
     game::Save::gameData = GameDataOf({1, 2, 3});
   }
   void TearDown() override {
     ResetStore();
     qy::Folders::Configure(oldUser_, oldAssets_, oldData_);
     std::filesystem::remove_all(dir);
+  }
+
+  // What the next process finds: every static fresh, the same user folder.
+  void FreshProcess() {
+    ResetStore();
+    qy::Folders::Configure(dir, oldAssets_, "");
   }
 
   // Start-up reads this game-data text from a file of the test's own.

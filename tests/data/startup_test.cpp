@@ -214,3 +214,21 @@ TEST_F(StartupTest, TheFirstCrossSceneObjectStaysAndLaterCopiesRemoveThemselves)
     if (o->alive() && o->name() == "Keeper") ++keepers;
   EXPECT_EQ(keepers, 1);
 }
+
+TEST_F(StartupTest, OneResetPutsTheWholeStoreBackAsAFreshProcessFindsIt) {
+  UseGameData(LevelsJson({1, 2}));
+  Save::Init();
+  Save::SetEnergyCount(2);
+  SceneConnect::OpenScene(1);
+  engine.CreateObject("Keeper")->AddComponent<CrossSceneController>();
+  qy::RunState::ResetAll();
+  EXPECT_EQ(Save::saveData, nullptr);
+  EXPECT_TRUE(Save::currentSavePath.empty());
+  EXPECT_EQ(Save::EnergyRenewal, nullptr);
+  EXPECT_FALSE(Save::isCalled);
+  EXPECT_FALSE(Save::isLoaded);
+  EXPECT_TRUE(Save::debugText.empty());
+  EXPECT_FALSE(CoroutineManager::cor);
+  EXPECT_FALSE(CrossSceneController::Instance);
+  EXPECT_EQ(SceneConnect::returnData, nullptr);
+}
