@@ -10,6 +10,7 @@
 #include "platform/object.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/sprite_renderer.hpp"
+#include "platform/run_state.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -21,6 +22,7 @@ using BlockID = Save::BlockID;
 using CandyType = Save::CandyType;
 
 Boosters* Boosters::Instance = nullptr;
+const qy::RunState::Entry kBoostersRunState{"Boosters", [] { Boosters::Instance = nullptr; }};
 
 namespace {
 
@@ -32,8 +34,9 @@ qy::Ref<qy::RectTransform> RectOf(const qy::Ref<qy::Object>& o) {
 
 // [SECTION] Steps
 
+void Boosters::OnCreate() { Instance = this; }
+
 void Boosters::OnBegin() {
-  Instance = this;
   for (auto& b : boosters)
     if (auto rt = RectOf(b.booster)) b.defaultPosition = rt->anchoredPosition;
   distanceBtwCandies = GameController::CandiesDistance;

@@ -58,6 +58,7 @@ class Boosters : public qy::Behaviour<Boosters> {
   qy::Ref<qy::Object> memoryObj;               // the background hovered last; kept across drags
 
   // [SECTION] Steps
+  void OnCreate() override;
   void OnBegin() override;
   void OnFrame() override;
 
