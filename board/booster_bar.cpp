@@ -34,7 +34,11 @@ qy::Ref<qy::RectTransform> RectOf(const qy::Ref<qy::Object>& o) {
 
 // [SECTION] Steps
 
-void Boosters::OnCreate() { Instance = this; }
+void Boosters::OnCreate() {
+  Instance = this;
+  // The stock shows from the first frame drawn.
+  UpdBoosters();
+}
 
 void Boosters::OnBegin() {
   for (auto& b : boosters)
