@@ -66,6 +66,8 @@ class Boosters : public qy::Behaviour<Boosters> {
   void BoosterSelected(BoosterID id);
   void UpdBoosters();
   qy::Routine SmoothMove(qy::Ref<qy::Object> mover, qy::Vec2 target);
+  // Rebuilds the highlight of the dragged booster for the hovered cell [b, h].
+  void Highlight(int b, int h);
 
   // The booster being dragged, or none.
   BoosterID dragged() const;
@@ -84,7 +86,6 @@ class Boosters : public qy::Behaviour<Boosters> {
   std::optional<board::Mapping::Item> CellOf(const qy::Object& o) const;
   void Drop(int r, int c);
   void EndDrag();
-  void Highlight(int b, int h);
   // Repaints every background with its set-up colour and hides every cross.
   void ClearMarks();
   void Repaint(int i, int j);
