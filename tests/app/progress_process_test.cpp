@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -115,11 +114,15 @@ TEST_F(ProgressProcess, ALevelRunPlaysWithTheSavedProgressAndShowsItAsTheFileHol
   EXPECT_EQ(saved->levels[0]->score, 900);
   EXPECT_EQ(saved->levels[2]->status, Save::LevelStatus::locked);
   EXPECT_EQ(saved->boostersCount, (std::array<int32_t, 3>{1, 2, 3}));
-  // The hand-off wrote the progress before the level: the state shows exactly that text. The
-  // quit wrote it once more with its close time, the one member that differs.
-  const std::regex close("\"closeTime\":\"[^\"]*\"");
-  const std::string file = std::regex_replace(qy::Files::ReadAllText(SavePath()).value_or("?"), close, "\"closeTime\":_");
-  EXPECT_NE(std::regex_replace(StateLine(r.out), close, "\"closeTime\":_").find("\"save\":" + file + ","), std::string::npos);
+  // The hand-off wrote the progress before the level: the state shows exactly that text, but for
+  // the close time, which the board's quit stamp has moved on since.
+  auto withoutCloseTime = [](std::string t) {
+    auto at = t.find("\"closeTime\":\"");
+    if (at != std::string::npos) t.erase(at, t.find('"', at + 13) + 1 - at);
+    return t;
+  };
+  EXPECT_NE(withoutCloseTime(StateLine(r.out)).find("\"save\":" + withoutCloseTime(qy::Files::ReadAllText(SavePath()).value_or("?")) + ","),
+            std::string::npos);
 }
 
 TEST_F(ProgressProcess, AStampIsCaughtUpByTheNextStartWithTheClockMovedOn) {

@@ -72,8 +72,7 @@ bool HasLine(const Grid<GameController::FieldCell>& s) {
 
 TEST_F(Shuffle, EachCallGivesThreeDrawnCandiesTheirNewColourAndSprite) {
   Load(kManyMoves);
-  // Without crush effects the call draws nothing else, so its three draws can be foreseen; each
-  // missing effect is logged as "Error" and the candy re-coloured all the same.
+  // Without crush effects each re-coloured candy logs "Error" and is re-coloured all the same.
   for (auto& p : GC::FieldCell::particle) p = {};
   // The first seed whose draws make no line, so the set-up scan leaves them as they are.
   uint64_t seed = 1;
