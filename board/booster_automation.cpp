@@ -67,7 +67,7 @@ Value BoosterDragState() {
 }
 
 void RegisterBoosterAutomation() {
-  qy::Automation::AddCommand("drag-booster", [](qy::Runner& r, const std::vector<std::string>& w) {
+  qy::Automation::AddCommand("drag-booster", [](auto& r, const std::vector<std::string>& w) {
     if (w.size() != 3 && w.size() != 4) throw qy::CommandError("usage: drag-booster NAME I J | drag-booster NAME off");
     Boosters& bar = Bar();
     const Boosters::BoosterObject* icon = nullptr;

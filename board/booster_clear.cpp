@@ -4,7 +4,6 @@
 #include "board/boosters.hpp"
 #include "board/game_controller.hpp"
 #include "platform/log.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace game {
 
