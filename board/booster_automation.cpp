@@ -5,7 +5,6 @@
 #include "data/progress.hpp"
 #include "platform/automation.hpp"
 #include "platform/engine.hpp"
-#include "platform/headless/runner.hpp"
 #include "platform/input.hpp"
 #include "platform/object.hpp"
 #include "platform/render/camera.hpp"

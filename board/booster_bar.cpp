@@ -12,7 +12,6 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/run_state.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace game {
 
