@@ -53,8 +53,9 @@ std::shared_ptr<Save::GameData> Save::LoadGameDataFile(const std::string& path, 
     if (error) *error = "[Quimbly Editor] Game data " + path + ": " + why;
     return nullptr;
   };
-  auto text = qy::Files::ReadAllText(path);
-  if (!text) return fail(qy::Files::Exists(path) ? "the file can't be read" : "no such file");
+  std::string unread;
+  auto text = qy::Files::ReadAllText(path, &unread);
+  if (!text) return fail(unread);
   if (qy::json::StripBom(*text).find_first_not_of(" \t\r\n") == std::string_view::npos) return fail("the file is empty");
 
   auto data = std::make_shared<GameData>();

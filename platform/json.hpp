@@ -263,13 +263,23 @@ class DocumentBuilder {
   }
 
  private:
-  struct Open_ { Value* value; size_t pathLength; };
+  // An open list or object, and where it sits in its parent: a member name or a list index.
+  struct Open_ {
+    Value* value;
+    std::string key;
+    size_t index;
+  };
 
+  // The path of the value the parser delivers next; built only for floats and errors.
   std::string PathOfNext() const {
-    if (open_.empty()) return "";
-    const Value& top = *open_.back().value;
-    if (top.is_array()) return path_ + "[" + std::to_string(top.size()) + "]";
-    return path_.empty() ? key_ : path_ + "." + key_;
+    std::string path;
+    auto append = [&](const Value* parent, const std::string& key, size_t index) {
+      if (parent->is_array()) path += "[" + std::to_string(index) + "]";
+      else path += (path.empty() ? "" : ".") + key;
+    };
+    for (size_t k = 1; k < open_.size(); ++k) append(open_[k - 1].value, open_[k].key, open_[k].index);
+    if (!open_.empty()) append(open_.back().value, key_, open_.back().value->size());
+    return path;
   }
   Value* Put(Value v) {
     if (open_.empty()) { doc_.root = std::move(v); return &doc_.root; }
@@ -280,28 +290,27 @@ class DocumentBuilder {
     return &slot;
   }
   bool Open(Value container) {
-    std::string where = PathOfNext();
     if (open_.size() >= kMaxDepth) {
+      std::string where = PathOfNext();
       constexpr size_t kShown = 80;
       if (where.size() > kShown) where = where.substr(0, kShown) + "...";
       error_ = "lists and objects nested more than " + std::to_string(kMaxDepth) + " deep at " +
                (where.empty() ? std::string("the document") : where);
       return false;
     }
-    size_t before = path_.size();
-    path_ = std::move(where);
-    open_.push_back({Put(std::move(container)), before});
+    size_t index = open_.empty() ? 0 : open_.back().value->size();
+    bool inObject = !open_.empty() && open_.back().value->is_object();
+    Value* slot = Put(std::move(container));
+    open_.push_back({slot, inObject ? key_ : std::string(), index});
     return true;
   }
   bool Close() {
-    path_.resize(open_.back().pathLength);
     open_.pop_back();
     return true;
   }
 
   Document& doc_;
   std::vector<Open_> open_;
-  std::string path_;  // of the innermost open container
   std::string key_;
   std::string error_;
 };

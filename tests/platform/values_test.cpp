@@ -143,6 +143,18 @@ TEST(FilesTest, WriteIsWholeAndReadBack) {
   EXPECT_FALSE(err.empty());
 }
 
+TEST(FilesTest, ReadGivesTheReasonAndStopsAtTheLimit) {
+  TempDir dir;
+  std::string p = Files::Join(dir.path, "data.qy");
+  ASSERT_TRUE(Files::WriteAllText(p, "12345"));
+  std::string err;
+  EXPECT_EQ(Files::ReadAllText(p, &err, 5), "12345");
+  EXPECT_FALSE(Files::ReadAllText(p, &err, 4));
+  EXPECT_EQ(err, "is 5 bytes, more than the 4 bytes a file may be");
+  EXPECT_FALSE(Files::ReadAllText(Files::Join(dir.path, "none"), &err));
+  EXPECT_EQ(err, "no such file");
+}
+
 namespace {
 struct Inner {
   int x = 0, y = 0, z = 0;
