@@ -58,6 +58,8 @@ void GameController::AddCandies() {
     float y = firstPosY + blockSize;
     for (int r = k - 1; r >= 0; --r) {
       if (IsBlocker(mods(r, i).blockID) || sweets(r, i).candyID != CandyType::nil) continue;
+      // A cell of an unknown code is a playing cell that never holds a candy.
+      if (sweets(r, i).blockID != BlockID::candy) continue;
       int c = Save::Randomizer(0, n - 1);
       Vec3 bg = blocks(r, i) ? blocks(r, i)->position() : Vec3{firstPosX + float(i) * blockSize, 0, -10};
       FieldCell fresh;
