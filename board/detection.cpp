@@ -100,6 +100,9 @@ qy::Routine GameController::FindDuplicates(bool fast, const FieldCell* thisObjFi
               cleared = false;
             }
             beginRun();
+          } else if (s.blockID == BlockID::empty) {
+            // A rock or locked cell ends the multis' run; it has no colour to carry one on.
+            beginRun();
           } else if (c == collectedColor) {
             candyID = c;
             ++localCount;
