@@ -149,6 +149,9 @@ TEST_F(BoardSetup, GoalIconsAreLaidOutInRowsOfThree) {
       {{1, 1, 1}, {{-32, 0}, {0, 0}, {32, 0}}},
       {{1, 1, 1, 1}, {{-26, 13}, {0, 13}, {26, 13}, {-26, -13}}},
       {{1, 1, 1, 1, 1, 1}, {{-26, 13}, {0, 13}, {26, 13}, {-26, -13}, {0, -13}, {26, -13}}},
+      // Goals past the colours are dropped, and so don't count in the centring.
+      {{1, 0, 0, 0, 0, 0, 5}, {{0, 0}}},
+      {{1, 1, 1, 0, 0, 0, 2, 3}, {{-32, 0}, {0, 0}, {32, 0}}},
   };
   for (auto& c : cases) {
     Save::Level l = MakeLevel({"? ? ?", "? ? ?", "? ? ?"});
