@@ -90,6 +90,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 void ApplyOptions(const AppOptions& opt) {
+  // The runner's `log` answers with the start-up's lines too, from this first one on.
+  if (opt.headless) Log::KeepEarlyLines();
   Folders::Configure(opt.userDir, "", opt.dataFile);
   Log::OpenFile(Files::Join(Folders::persistentData(), "quimbly.log"));
   if (opt.seed) Random::Seed(*opt.seed);
