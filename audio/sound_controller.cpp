@@ -1,28 +1,70 @@
 #include "audio/sound_controller.hpp"
 
-#include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/automation.hpp"
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
 #include "platform/render/assets.hpp"
+#include "platform/run_state.hpp"
 #include "platform/settings.hpp"
 
 namespace game {
 
+// [SECTION] The sounds, one row each
+
+namespace {
+
+using Source = qy::Ref<qy::AudioSource>;
+using SC = SoundController;
+
+struct SoundRow {
+  std::optional<SC::SoundType> type;  // none for the music, which no effect plays
+  const char* name;                   // the effect's name, as NameOf and the `sound` state give it
+  const char* object;                 // the controller's child holding the source; none: shares `run`
+  const char* clip;                   // the generated clip
+  bool loop;
+  Source SC::*field;                  // the source the scene sets on the controller
+  Source* run;                        // the run's source, from the first controller
+};
+
+// The sources in the controller's field order; pop has none of its own and sounds as clickOpen.
+const std::array<SoundRow, 10> kSounds{{
+    {SC::SoundType::clickOpen, "clickOpen", "clickOpen", "clickOpen", false, &SC::clickOpen_, &SC::clickOpen},
+    {SC::SoundType::clickClose, "clickClose", "clickClose", "clickClose", false, &SC::clickClose_, &SC::clickClose},
+    // The game scene's media finds the music by this name and changes its clip per level range.
+    {std::nullopt, "music_1", "Background Music", "music_1", true, &SC::background_, &SC::background},
+    {SC::SoundType::stoneCrush, "stoneCrush", "stone", "stone", false, &SC::stone_, &SC::stone},
+    {SC::SoundType::iceCrush, "iceCrush", "icecrush", "iceCrush", false, &SC::icecrush_, &SC::icecrush},
+    {SC::SoundType::candyCrush, "candyCrush", "candycrush", "candyCrush", false, &SC::candycrush_, &SC::candycrush},
+    {SC::SoundType::coins, "coins", "coins", "coins", false, &SC::coins_, &SC::coins},
+    {SC::SoundType::swipe, "swipe", "swipe", "swipe", false, &SC::swipe_, &SC::swipe},
+    {SC::SoundType::cookie_pop, "cookie_pop", "cookie_pop", "cookiePop", false, &SC::cookie_pop_, &SC::cookie_pop},
+    {SC::SoundType::pop, "pop", nullptr, nullptr, false, nullptr, &SC::clickOpen},
+}};
+
+const SoundRow* RowOf(SC::SoundType type) {
+  for (auto& r : kSounds)
+    if (r.type == type) return &r;
+  return nullptr;
+}
+
+// The rows that bring a source, in field order: what the constructor's array holds.
+template <class F>
+void ForEachSourceRow(F f) {
+  size_t k = 0;
+  for (auto& r : kSounds)
+    if (r.object) f(r, k++);
+}
+
+}  // namespace
+
 // [SECTION] The controller
 
-SoundController::SoundController(const std::array<qy::Ref<qy::AudioSource>, 9>& s)
-    : clickOpen_(s[0]),
-      clickClose_(s[1]),
-      background_(s[2]),
-      stone_(s[3]),
-      icecrush_(s[4]),
-      candycrush_(s[5]),
-      coins_(s[6]),
-      swipe_(s[7]),
-      cookie_pop_(s[8]) {}
+SoundController::SoundController(const std::array<qy::Ref<qy::AudioSource>, 9>& s) {
+  ForEachSourceRow([&](const SoundRow& r, size_t k) { this->*r.field = s[k]; });
+}
 
 void SoundController::OnCreate() {
   // Only the first controller of the run counts; a later one (another scene's) changes nothing.
@@ -33,15 +75,7 @@ void SoundController::OnCreate() {
   for (const char* key : {kSoundKey, kMusicKey})
     if (qy::Settings::GetString(key).empty()) qy::Settings::SetString(key, kOn);
 
-  clickOpen = clickOpen_;
-  clickClose = clickClose_;
-  background = background_;
-  stone = stone_;
-  icecrush = icecrush_;
-  candycrush = candycrush_;
-  coins = coins_;
-  swipe = swipe_;
-  cookie_pop = cookie_pop_;
+  ForEachSourceRow([&](const SoundRow& r, size_t) { *r.run = this->*r.field; });
 
   soundActive = qy::Settings::GetString(kSoundKey) == kOn;
   SetMusicActive(qy::Settings::GetString(kMusicKey) == kOn);
@@ -58,33 +92,13 @@ void SoundController::SetMusicActive(bool on) {
 }
 
 qy::Ref<qy::AudioSource> SoundController::SourceOf(SoundType type) {
-  switch (type) {
-    case SoundType::clickOpen: return clickOpen;
-    case SoundType::clickClose: return clickClose;
-    case SoundType::stoneCrush: return stone;
-    case SoundType::iceCrush: return icecrush;
-    case SoundType::candyCrush: return candycrush;
-    case SoundType::pop: return clickOpen;
-    case SoundType::coins: return coins;
-    case SoundType::swipe: return swipe;
-    case SoundType::cookie_pop: return cookie_pop;
-  }
-  return {};
+  const SoundRow* r = RowOf(type);
+  return r ? *r->run : qy::Ref<qy::AudioSource>{};
 }
 
 const char* SoundController::NameOf(SoundType type) {
-  switch (type) {
-    case SoundType::clickOpen: return "clickOpen";
-    case SoundType::clickClose: return "clickClose";
-    case SoundType::stoneCrush: return "stoneCrush";
-    case SoundType::iceCrush: return "iceCrush";
-    case SoundType::candyCrush: return "candyCrush";
-    case SoundType::pop: return "pop";
-    case SoundType::coins: return "coins";
-    case SoundType::swipe: return "swipe";
-    case SoundType::cookie_pop: return "cookie_pop";
-  }
-  return "";
+  const SoundRow* r = RowOf(type);
+  return r ? r->name : "";
 }
 
 void SoundController::PlaySound(SoundType type) {
@@ -110,8 +124,7 @@ void SoundController::UpdateSoundSettings(SoundSettings set, MusicSettings set2)
 }
 
 void SoundController::ResetForTests() {
-  for (auto* r : {&clickOpen, &clickClose, &background, &stone, &icecrush, &candycrush, &coins, &swipe, &cookie_pop})
-    *r = {};
+  ForEachSourceRow([](const SoundRow& r, size_t) { *r.run = {}; });
   first_ = {};
   soundActive = false;
   _musicActive = false;
@@ -121,32 +134,16 @@ void SoundController::ResetForTests() {
 // [SECTION] The scene object
 
 namespace {
-
-struct SourceEntry {
-  const char* object;  // child object name
-  const char* clip;
-  bool loop;
-};
-
-// In the controller's field order.
-constexpr std::array<SourceEntry, 9> kSources{{
-    {"clickOpen", "clickOpen", false},
-    {"clickClose", "clickClose", false},
-    // The game scene's media finds the music by this name and changes its clip per level range.
-    {"Background Music", "music_1", true},
-    {"stone", "stone", false},
-    {"icecrush", "iceCrush", false},
-    {"candycrush", "candyCrush", false},
-    {"coins", "coins", false},
-    {"swipe", "swipe", false},
-    {"cookie_pop", "cookiePop", false},
+// The object MakeSoundControllerObject built last.
+qy::Ref<qy::Object> built;
+const qy::RunState::Entry kRunState{"SoundController", [] {
+  SoundController::ResetForTests();
+  built = {};
 }};
-
 }  // namespace
 
 qy::Ref<qy::Object> MakeSoundControllerObject(qy::Engine& engine) {
   // One kept controller per run: a scene that builds another gets the existing one.
-  static qy::Ref<qy::Object> built;
   if (auto existing = engine.FindObjectOfType<SoundController>()) {
     if (existing->object().scene() == qy::Engine::kKeptScene) return existing->objectRef();
   }
@@ -154,14 +151,14 @@ qy::Ref<qy::Object> MakeSoundControllerObject(qy::Engine& engine) {
 
   auto obj = engine.CreateObject("SoundController");
   std::array<qy::Ref<qy::AudioSource>, 9> sources;
-  for (size_t k = 0; k < kSources.size(); ++k) {
-    auto child = engine.CreateObject(kSources[k].object);
+  ForEachSourceRow([&](const SoundRow& r, size_t k) {
+    auto child = engine.CreateObject(r.object);
     child->SetParent(obj, false);
     auto src = child->AddComponent<qy::AudioSource>();
-    src->clip = qy::Assets::Clip(kSources[k].clip);
-    src->loop = kSources[k].loop;
+    src->clip = qy::Assets::Clip(r.clip);
+    src->loop = r.loop;
     sources[k] = src;
-  }
+  });
   obj->AddComponent<SoundController>(sources);
   engine.KeepAcrossLoads(obj);
   built = obj;
@@ -171,13 +168,9 @@ qy::Ref<qy::Object> MakeSoundControllerObject(qy::Engine& engine) {
 // [SECTION] Automation
 
 std::string EffectNameOfClip(const std::string& clipName) {
-  static const std::map<std::string, std::string> names{
-      {"clickOpen", "clickOpen"}, {"clickClose", "clickClose"}, {"stone", "stoneCrush"},
-      {"iceCrush", "iceCrush"},   {"candyCrush", "candyCrush"}, {"coins", "coins"},
-      {"swipe", "swipe"},         {"cookiePop", "cookie_pop"},
-  };
-  auto it = names.find(clipName);
-  return it == names.end() ? clipName : it->second;
+  for (auto& r : kSounds)
+    if (r.clip && clipName == r.clip) return r.name;
+  return clipName;
 }
 
 void RegisterSoundAutomation() {

@@ -60,11 +60,17 @@ struct Blocks {
 };
 
 struct ItemData {
+  // Indexes of `other`.
+  enum Other : size_t { rock = 0, ice = 1, cookie = 2, locked = 3, multi = 4 };
   std::vector<Blocks> candies;  // by colour, red .. purple
-  std::vector<Blocks> other;    // rock, ice, cookie, locked tile, multi candy
+  std::vector<Blocks> other;    // by Other
   ItemData() = default;
   ItemData(std::vector<Blocks> c, std::vector<Blocks> o) : candies(std::move(c)), other(std::move(o)) {}
 };
+
+// Indexes of GameController::candyCrushSprites: the six colours by CandyType (0 .. 5), then these.
+enum CrushSprite : size_t { crushIce = 6, crushRock = 7, crushCookie = 8 };
+constexpr size_t CrushSpriteOf(Save::CandyType colour) { return size_t(colour); }
 
 struct GoalInfo {
   int targetCount = 0;

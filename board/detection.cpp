@@ -1,5 +1,6 @@
 // Finding lines of three or more candies of one colour, and clearing or re-colouring them.
 #include "board/game_controller.hpp"
+#include "board/detection.hpp"
 #include "platform/log.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "audio/sound_controller.hpp"
@@ -10,6 +11,18 @@ namespace game {
 using BlockID = Save::BlockID;
 using CandyType = Save::CandyType;
 
+namespace {
+
+board::LineCell LineCellOf(const board::FieldCell& s, const board::FieldCell& mod) {
+  board::LineCell c;
+  c.colour = s.candyID;
+  c.gap = s.candyID == CandyType::nil || mod.blockID == BlockID::empty;
+  c.noCandy = s.blockID == BlockID::empty;
+  return c;
+}
+
+}  // namespace
+
 qy::Routine GameController::FindDuplicates(bool fast, const FieldCell* thisObjField, Direction objChangeDirection,
                                            bool calcMoves) {
   // The moved cell is only handed on; keep our own copy, the caller's may change meanwhile.
@@ -17,9 +30,8 @@ qy::Routine GameController::FindDuplicates(bool fast, const FieldCell* thisObjFi
   if (thisObjField) moved = *thisObjField;
   int noDuplicates = 0, counter = 0;
   bool vertical = true, isDeleted = false;
-  CandyType candyID = CandyType::nil, collectedColor = CandyType::nil;
-  int localCount = 0, fromID = -1;
   const int H = sweets.rows(), W = sweets.cols();
+  board::RunTracker run;
 
   while (noDuplicates < 2) {
     ++noDuplicates;
@@ -28,90 +40,32 @@ qy::Routine GameController::FindDuplicates(bool fast, const FieldCell* thisObjFi
     const int targetI = vertical ? W : H;
     const int targetJ = vertical ? H : W;
     for (int i = 0; i < targetI; ++i) {
-      candyID = CandyType::nil;
-      localCount = 0;
-      fromID = -1;
+      run.NewLine();
       for (int j = 0; j < targetJ; ++j) {
         const int ci = vertical ? j : i, cj = vertical ? i : j;
-        const bool last = j == targetJ - 1;
+        const board::RunTracker::Step step = run.Next(j, LineCellOf(sweets(ci, cj), mods(ci, cj)), j == targetJ - 1);
+        // In play the clearing is followed by a wait for the refill; the set-up scan re-colours
+        // and never waits.
         bool cleared = false;
-        // Clears from..to of this line, in the mode of the scan.
-        auto clear = [&](int from, int to) -> bool {
+        if (step.clear) {
+          if (step.endedByGap && !fast) qy::Log::Info("8");
           if (fast) {
-            ResetCandy(vertical, i, from, to);
+            ResetCandy(vertical, i, step.clear->first, step.clear->second);
           } else {
-            DeleteDuplicates(vertical, i, from, to);
+            DeleteDuplicates(vertical, i, step.clear->first, step.clear->second);
           }
           isDeleted = true;
           noDuplicates = 0;
-          return !fast;
-        };
-        FieldCell& s = sweets(ci, cj);
-        const CandyType c = s.candyID;
-        const bool gap = c == CandyType::nil || mods(ci, cj).blockID == BlockID::empty;
-        // A new run begins here. It reads the cell afresh, since a refill may have changed it, and
-        // never begins on a rock or a locked cell: they hold no candy to clear.
-        auto beginRun = [&] {
-          if (s.blockID == BlockID::empty) {
-            localCount = 0;
-            fromID = -1;
-            candyID = CandyType::nil;
-          } else {
-            localCount = 1;
-            fromID = j;
-            candyID = collectedColor = s.candyID;
-          }
-        };
-        auto endCheck = [&] {
-          if (localCount >= 3 && last) cleared = clear(fromID, j);
-        };
-        if (gap) {  // A
-          if (localCount >= 3) {
-            if (!fast) qy::Log::Info("8");
-            cleared = clear(fromID, j - 1);
-          }
-          candyID = CandyType::nil;
-          localCount = 0;
-          fromID = -1;
-        } else if (c == candyID && s.blockID != BlockID::empty && c != CandyType::multi && candyID != CandyType::multi) {  // B
-          ++localCount;
-          if (localCount >= 3 && last) cleared = clear(fromID, j);
-        } else if (c != CandyType::multi && candyID != CandyType::multi) {  // C
-          if (localCount >= 3) cleared = clear(fromID, j - 1);
+          cleared = !fast;
+        }
+        if (step.beginHere) {
           if (cleared) {
             co_await WaitForRefill();
             cleared = false;
           }
-          beginRun();
-        } else if (c == CandyType::multi && candyID != CandyType::multi) {  // D1
-          ++localCount;
-          if (fromID == -1) fromID = j;
-          if (candyID != CandyType::nil) collectedColor = candyID;
-          candyID = CandyType::multi;
-          endCheck();
-        } else if (c == CandyType::multi && candyID == CandyType::multi) {  // D2
-          ++localCount;
-          endCheck();
-        } else {  // D3: a colour after multi candies
-          if (localCount >= 3) {
-            cleared = clear(fromID, j - 1);
-            if (cleared) {
-              co_await WaitForRefill();
-              cleared = false;
-            }
-            beginRun();
-          } else if (s.blockID == BlockID::empty) {
-            // A rock or locked cell ends the multis' run; it has no colour to carry one on.
-            beginRun();
-          } else if (c == collectedColor) {
-            candyID = c;
-            ++localCount;
-          } else {
-            candyID = collectedColor = c;
-            localCount = 2;
-            fromID = j - 1;
-          }
-          endCheck();
+          // Read afresh: the refill may have changed the cell. A run never begins on a rock or
+          // a locked cell: they hold no candy to clear.
+          run.Begin(j, LineCellOf(sweets(ci, cj), mods(ci, cj)));
         }
         if (cleared) co_await WaitForRefill();
       }
@@ -145,7 +99,7 @@ void GameController::ResetCandy(bool vertical, int rowNum, int from, int to) {
     if (p && p->spriteCount() > 0) p->RemoveSprite(0);
     else qy::Log::Error("Error");
     if (p) {
-      p->AddSprite(candyCrushSprites[size_t(color)]);
+      p->AddSprite(candyCrushSprites[board::CrushSpriteOf(CandyType(color))]);
       p->Play();
     }
     auto r = s.cell->GetComponent<qy::SpriteRenderer>();
@@ -193,14 +147,6 @@ void GameController::DeleteDuplicates(bool vertical, int rowNum, int from, int t
   }
 
   // Blocker damage: ice under the run, rocks and cookies beside it (never diagonal).
-  auto beside = [&](int r, int c) {
-    if (!vertical) {
-      if ((r == rowNum - 1 || r == rowNum + 1) && c >= from && c <= to) return true;
-      return r == rowNum && c >= from - 1 && c <= to + 1;
-    }
-    if ((c == rowNum - 1 || c == rowNum + 1) && r >= from && r <= to) return true;
-    return c == rowNum && r >= from - 1 && r <= to + 1;
-  };
   for (int r = 0; r < mods.rows(); ++r)
     for (int c = 0; c < mods.cols(); ++c) {
       FieldCell& m = mods(r, c);
@@ -212,7 +158,7 @@ void GameController::DeleteDuplicates(bool vertical, int rowNum, int from, int t
         m.blockID = BlockID::nil;
         continue;
       }
-      if ((m.blockID == BlockID::block || m.blockID == BlockID::cookie) && beside(r, c)) {
+      if ((m.blockID == BlockID::block || m.blockID == BlockID::cookie) && board::BesideRun(vertical, rowNum, from, to, r, c)) {
         if (m.blockID == BlockID::cookie) isCookieDeleted = true;
         m.blockID = BlockID::nil;
         sweets(r, c).candyID = CandyType::nil;

@@ -1,5 +1,6 @@
 // Falling and refill: cleared cells fill from above and new candies drop in over the top row.
 #include "board/game_controller.hpp"
+#include "board/falling.hpp"
 #include "platform/log.hpp"
 #include "platform/render/sprite_renderer.hpp"
 
@@ -9,57 +10,70 @@ using BlockID = Save::BlockID;
 using CandyType = Save::CandyType;
 using qy::Vec3;
 
+using board::IsFallBlocker;
+
 namespace {
 
-bool IsBlocker(BlockID m) { return m == BlockID::block || m == BlockID::locked || m == BlockID::cookie; }
 bool IsEmptyCandyCell(const board::FieldCell& c) { return c.blockID == BlockID::candy && c.candyID == CandyType::nil; }
 bool HoldsCandy(const board::FieldCell& c) { return c.blockID == BlockID::candy && c.candyID != CandyType::nil; }
 
 }  // namespace
 
+void board::PackColumn(Grid<FieldCell>& sweets, const Grid<FieldCell>& mods, int i) {
+  const int H = sweets.rows();
+  for (int j = H - 1; j >= 0; --j) {
+    if (!(IsEmptyCandyCell(sweets(j, i)) && j > 0 && !IsFallBlocker(mods(j, i).blockID))) continue;
+    for (int k = j - 1; k >= 0; --k) {
+      if (IsFallBlocker(mods(k, i).blockID)) {
+        for (int r = k + 1; r < H; ++r) {
+          if (HoldsCandy(sweets(r, i))) break;
+          if (IsEmptyCandyCell(sweets(r, i))) sweets(r, i).cell = {};
+        }
+        break;
+      }
+      if (HoldsCandy(sweets(k, i))) {
+        sweets(j, i).cell = sweets(k, i).cell;
+        sweets(j, i).candyID = sweets(k, i).candyID;
+        sweets(k, i).candyID = CandyType::nil;
+        break;
+      }
+    }
+  }
+}
+
+std::vector<int> board::RefillRows(const Grid<FieldCell>& sweets, const Grid<FieldCell>& mods, int i) {
+  const int H = sweets.rows();
+  // Where new candies may enter: above the first blocker below a candy cell.
+  bool flag = false;
+  int k = H;
+  for (int r = 0; r < H; ++r) {
+    if (!flag) {
+      if (sweets(r, i).blockID == BlockID::candy) flag = true;
+      else if (r == 0 && IsFallBlocker(mods(0, i).blockID)) return {};
+    } else if (IsFallBlocker(mods(r, i).blockID)) {
+      k = r;
+      break;
+    }
+  }
+  std::vector<int> rows;
+  for (int r = k - 1; r >= 0; --r)
+    // A cell of an unknown code (no candy cell) is a playing cell that never holds a candy.
+    if (!IsFallBlocker(mods(r, i).blockID) && sweets(r, i).candyID == CandyType::nil &&
+        sweets(r, i).blockID == BlockID::candy)
+      rows.push_back(r);
+  return rows;
+}
+
 void GameController::AddCandies() {
   const int H = sweets.rows(), W = sweets.cols();
   const int n = int(itemData.candies.size());
   for (int i = 0; i < W; ++i) {
-    // 1. Drop: pack each stretch between blockers to its bottom, keeping the order.
-    for (int j = H - 1; j >= 0; --j) {
-      if (!(IsEmptyCandyCell(sweets(j, i)) && j > 0 && !IsBlocker(mods(j, i).blockID))) continue;
-      for (int k = j - 1; k >= 0; --k) {
-        if (IsBlocker(mods(k, i).blockID)) {
-          for (int r = k + 1; r < H; ++r) {
-            if (HoldsCandy(sweets(r, i))) break;
-            if (IsEmptyCandyCell(sweets(r, i))) sweets(r, i).cell = {};
-          }
-          break;
-        }
-        if (HoldsCandy(sweets(k, i))) {
-          sweets(j, i).cell = sweets(k, i).cell;
-          sweets(j, i).candyID = sweets(k, i).candyID;
-          sweets(k, i).candyID = CandyType::nil;
-          break;
-        }
-      }
-    }
-    // 2. Where new candies may enter: above the first blocker below a candy cell.
-    bool flag = false;
-    int k = H;
-    bool noEntry = false;
-    for (int r = 0; r < H; ++r) {
-      if (!flag) {
-        if (sweets(r, i).blockID == BlockID::candy) flag = true;
-        else if (r == 0 && IsBlocker(mods(0, i).blockID)) { noEntry = true; break; }
-      } else if (IsBlocker(mods(r, i).blockID)) {
-        k = r;
-        break;
-      }
-    }
-    if (noEntry) continue;
+    // 1. Drop, 2. where new candies enter
+    board::PackColumn(sweets, mods, i);
+    const std::vector<int> rows = board::RefillRows(sweets, mods, i);
     // 3. Refill from one cell above the top row upwards.
     float y = firstPosY + blockSize;
-    for (int r = k - 1; r >= 0; --r) {
-      if (IsBlocker(mods(r, i).blockID) || sweets(r, i).candyID != CandyType::nil) continue;
-      // A cell of an unknown code is a playing cell that never holds a candy.
-      if (sweets(r, i).blockID != BlockID::candy) continue;
+    for (int r : rows) {
       int c = Save::Randomizer(0, n - 1);
       Vec3 bg = blocks(r, i) ? blocks(r, i)->position() : Vec3{firstPosX + float(i) * blockSize, 0, -10};
       FieldCell fresh;
@@ -68,7 +82,7 @@ void GameController::AddCandies() {
       fresh.candyID = CandyType(c);
       if (auto& p = FieldCell::particle(r, i)) {
         p->RemoveSprite(0);
-        p->AddSprite(candyCrushSprites[size_t(c)]);
+        p->AddSprite(candyCrushSprites[board::CrushSpriteOf(CandyType(c))]);
       }
       sweets(r, i) = fresh;
       y += blockSize;
@@ -115,31 +129,23 @@ bool GameController::FallStep() {
 }
 
 qy::Routine GameController::CandyFalled(qy::Ref<qy::Object> candy) {
+  // A candy cleared while it bounces ends its bounce; nothing else can fail here.
+  if (!candy) co_return;
   bool up = false;
-  float startScale = 0, targetScale = 0;
-  try {
-    startScale = candy->localScale().y;
-  } catch (const std::exception&) {
-  }
-  targetScale = 0.65f * startScale;
-  while (true) {
-    bool done = false;
-    // A candy destroyed meanwhile makes each step fail; the bounce just carries on.
-    try {
-      Vec3 s = candy->localScale();
-      float dy = targetScale * 10 * float(qy::Time::deltaTime());
-      s.y += up ? dy : -dy;
-      s.z = 0;
-      candy->SetLocalScale(s);
-      if (s.y < targetScale) {
-        up = true;
-      } else if (s.y > startScale) {
-        candy->SetLocalScale(Vec3::one() * startScale);
-        done = true;
-      }
-    } catch (const std::exception&) {
+  const float startScale = candy->localScale().y;
+  const float targetScale = 0.65f * startScale;
+  while (candy) {
+    Vec3 s = candy->localScale();
+    float dy = targetScale * 10 * float(qy::Time::deltaTime());
+    s.y += up ? dy : -dy;
+    s.z = 0;
+    candy->SetLocalScale(s);
+    if (s.y < targetScale) {
+      up = true;
+    } else if (s.y > startScale) {
+      candy->SetLocalScale(Vec3::one() * startScale);
+      co_return;
     }
-    if (done) co_return;
     co_await qy::Wait::EndOfFrame();
   }
 }

@@ -1,12 +1,14 @@
 #include "board/game_controller.hpp"
 
 #include "board/layout.hpp"
+#include "data/cell_codes.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/log.hpp"
 #include "platform/random.hpp"
+#include "platform/run_state.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/image.hpp"
 #include "ui/ui_controller.hpp"
@@ -41,6 +43,33 @@ Grid<GameController::BoosterAnimationItem> GameController::redCrosses;
 std::shared_ptr<SceneConnect::LevelData> GameController::levelData;
 GameController* GameController::Instance = nullptr;
 Grid<qy::Ref<qy::ParticleSystem>> board::FieldCell::particle;
+
+namespace {
+// Every static above, as a fresh run finds it.
+const qy::RunState::Entry kRunState{"GameController", [] {
+  using GC = GameController;
+  GC::fader_ = GC::faderGlobal_ = GC::fader = {};
+  GC::func = nullptr;
+  GC::faderValue_ = 0.2f;
+  GC::candiesDeleted.Clear();
+  GC::candiesOperationsStarts.Clear();
+  GC::onGameWin.Clear();
+  GC::candiesOperationsEnded.Clear();
+  GC::nothingToDelete.Clear();
+  GC::onGameOver.Clear();
+  GC::candySize.clear();
+  GC::modSize.clear();
+  GC::CandiesDistance = 0;
+  GC::gameInfo.reset();
+  GC::blocks = {};
+  GC::sweets = {};
+  GC::mods = {};
+  GC::redCrosses = {};
+  GC::levelData.reset();
+  GC::Instance = nullptr;
+  board::FieldCell::particle = {};
+}};
+}  // namespace
 
 board::BoosterAnimationItem::BoosterAnimationItem(const qy::Ref<qy::Object>& prefab, bool canUse_) : canUse(canUse_) {
   instance = qy::Instantiate(prefab);
@@ -250,7 +279,10 @@ bool GameController::SetupLevel() {
 }
 
 void GameController::BuildCell(int i, int j, int z, float X, float Y, bool flag) {
+  using Code = Save::GameDataBlockID;
   const Save::Level& L = *levelData->levelInfo;
+  const Code code = Save::CodeOf(z);
+  const bool hole = Save::IsHoleCode(code);
   qy::Engine& e = engine();
   auto parent = playFieldParent;
 
@@ -259,7 +291,7 @@ void GameController::BuildCell(int i, int j, int z, float X, float Y, bool flag)
   auto bg = qy::Instantiate(blockPrefab);
   bg->SetPosition({0, 0, 0});
   // 10.2 mask
-  if (z != 0 && z != 1) {
+  if (!hole) {
     auto mask = qy::Instantiate(maskPrefab);
     mask->SetParent(parent, true);
     mask->SetLocalPosition({X, Y, -10});
@@ -283,7 +315,7 @@ void GameController::BuildCell(int i, int j, int z, float X, float Y, bool flag)
 
   Vec3 bgWorld = bg->position();
   // 10.4 marker and crush effect
-  if (z != 0 && z != 1 && z != 2) {
+  if (!hole && code != Code::blockedcell) {
     redCrosses(i, j) = BoosterAnimationItem(redCrossPrefab, true);
     auto inst = redCrosses(i, j).instance;
     inst->SetParent(parent, true);
@@ -309,53 +341,54 @@ void GameController::BuildCell(int i, int j, int z, float X, float Y, bool flag)
   };
 
   // 10.5 a candy
-  const bool candy = z == 0 || z == 1 || z == 3 || z == 4 || (z >= 7 && z <= 12);
-  if (candy) {
+  if (Save::StartsWithCandy(code)) {
     int n = int(itemData.candies.size());
-    int c = (z >= 7 && z <= 12) ? z - 7 : Save::Randomizer(0, n - 1);
+    auto fixed = Save::FixedColourOf(code);
+    int c = fixed ? int(*fixed) : Save::Randomizer(0, n - 1);
     auto& sw = sweets(i, j);
     auto o = MakeCandy(i, j, c, bgWorld + Vec3{0, 0, -5});
     sw.cell = o;
     sw.blockID = BlockID::candy;
     sw.candyID = CandyType(c);
-    if (z != 0 && z != 1) FieldCell::particle(i, j)->AddSprite(candyCrushSprites[size_t(c)]);
-  } else if (z == 2) {
+    if (!hole) FieldCell::particle(i, j)->AddSprite(candyCrushSprites[board::CrushSpriteOf(CandyType(c))]);
+  } else if (code == Code::blockedcell) {
     // 10.6 a locked cell
+    const auto& locked = itemData.other[ItemData::locked];
     sweets(i, j).blockID = BlockID::empty;
     sweets(i, j).candyID = CandyType::empty;
-    auto [o, col] = makeCellObject(CellName("locked[{0},{1}]", i, j), itemData.other[3].itemSprite, -10);
+    auto [o, col] = makeCellObject(CellName("locked[{0},{1}]", i, j), locked.itemSprite, -10);
     mods(i, j).cell = o;
     mods(i, j).blockID = BlockID::locked;
     o->SetParent(parent, true);
-    o->SetLocalScale(Vec3::one() * (modSize[3] * 0.97f));
-    col->size = Vec3(SpriteSize(itemData.other[3].itemSprite));
+    o->SetLocalScale(Vec3::one() * (modSize[ItemData::locked] * 0.97f));
+    col->size = Vec3(SpriteSize(locked.itemSprite));
   }
   // 10.7 modifications
-  if (z == 4 || z == 5 || z == 6) {
-    int k = z == 5 ? 0 : z == 4 ? 1 : 2;
-    const char* names[] = {"rock[{0},{1}]", "ice[{0},{1}]", "cookie[{0},{1}]"};
-    auto [o, col] = makeCellObject(CellName(names[k], i, j), itemData.other[size_t(k)].itemSprite, -10);
+  if (code == Code::ice || code == Code::block || code == Code::cookie) {
+    const size_t k = code == Code::block ? ItemData::rock : code == Code::ice ? ItemData::ice : ItemData::cookie;
+    const char* name = code == Code::block ? "rock[{0},{1}]" : code == Code::ice ? "ice[{0},{1}]" : "cookie[{0},{1}]";
+    auto [o, col] = makeCellObject(CellName(name, i, j), itemData.other[k].itemSprite, -10);
     mods(i, j).cell = o;
     auto& ps = FieldCell::particle(i, j);
-    if (z == 5) {
+    if (code == Code::block) {
       mods(i, j).blockID = BlockID::block;
       sweets(i, j).blockID = BlockID::empty;
       sweets(i, j).candyID = CandyType::empty;
-      ps->AddSprite(candyCrushSprites[7]);
-    } else if (z == 4) {
+      ps->AddSprite(candyCrushSprites[board::crushRock]);
+    } else if (code == Code::ice) {
       mods(i, j).blockID = BlockID::ice;
-      ps->AddSprite(candyCrushSprites[6]);
+      ps->AddSprite(candyCrushSprites[board::crushIce]);
     } else {
       mods(i, j).blockID = BlockID::cookie;
-      ps->AddSprite(candyCrushSprites[8]);
+      ps->AddSprite(candyCrushSprites[board::crushCookie]);
       sweets(i, j).candyID = CandyType::nil;
     }
-    o->SetLocalScale(Vec3::one() * (modSize[size_t(k)] * 0.93f));
+    o->SetLocalScale(Vec3::one() * (modSize[k] * 0.93f));
     o->SetParent(parent, true);
     col->size = o->GetComponent<qy::SpriteRenderer>()->bounds().size;
   }
   // A code outside the table makes a playing cell with nothing in it: a gap, never a hidden candy.
-  if (z < 0 || z > 12) sweets(i, j).candyID = CandyType::nil;
+  if (!Save::IsKnownCode(code)) sweets(i, j).candyID = CandyType::nil;
   // 10.8 indexes and tags
   sweets(i, j).index = FieldCell::Index(i, j);
   mods(i, j).index = FieldCell::Index(i, j);

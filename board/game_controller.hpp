@@ -1,4 +1,7 @@
-// The controller of the "Game" scene: owns the board of the level being played.
+// The controller of the "Game" scene: owns the board of the level being played. Its rules that
+// need no scene are free functions with their own headers, which the methods here drive:
+// board/detection.hpp (runs, blocker reach), board/falling.hpp (packing, refill entry),
+// board/touch.hpp (swipes, swaps), board/layout.hpp (cell size and place).
 //
 // [SECTION] Data model      fields set by the scene, run state, the static grids
 // [SECTION] Start-up        OnCreate, InitializeVariables, SetupLevel
@@ -67,7 +70,7 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   qy::Ref<qy::ParticleSystem> candyCrushParticle;
   qy::Ref<qy::Object> redCrossPrefab;
   std::vector<std::string> startMessages;
-  std::vector<qy::SpriteRef> candyCrushSprites;  // 0..5 by colour, 6 ice, 7 rock, 8 cookie
+  std::vector<qy::SpriteRef> candyCrushSprites;  // by board::CrushSprite
   ItemData itemData;
   qy::Ref<qy::Object> pausePopup;  // held
   qy::Ref<qy::Object> faderS;

@@ -5,6 +5,7 @@
 
 #include "audio/sound_controller.hpp"
 #include "board/game_controller.hpp"
+#include "board/touch.hpp"
 #include "platform/input.hpp"
 #include "platform/log.hpp"
 
@@ -31,7 +32,7 @@ float RoundTenth(float v) { return float(std::nearbyint(double(v) * 10.0) / 10.0
 
 }  // namespace
 
-std::optional<GameController::Direction> GameController::SwipeDirection(qy::Vec2 d) {
+std::optional<board::Direction> board::SwipeDirection(qy::Vec2 d) {
   const float x = d.x, y = d.y;
   if (x < y && y > -x) return Direction::up;
   if (x < y && y < -x) return Direction::left;
@@ -39,6 +40,31 @@ std::optional<GameController::Direction> GameController::SwipeDirection(qy::Vec2
   if (x > y && y > -x) return Direction::right;
   return std::nullopt;  // exact diagonals
 }
+
+bool board::StaysOnBoard(int i, int j, Direction d, int H, int W) {
+  return (d == Direction::up && i > 0) || (d == Direction::left && j > 0) || (d == Direction::down && i < H - 1) ||
+         (d == Direction::right && j < W - 1);
+}
+
+std::pair<int, int> board::Neighbour(int i, int j, Direction d) {
+  switch (d) {
+    case Direction::up: return {i - 1, j};
+    case Direction::left: return {i, j - 1};
+    case Direction::down: return {i + 1, j};
+    case Direction::right: return {i, j + 1};
+  }
+  return {i, j};
+}
+
+bool board::CanMoveFrom(BlockID m) {
+  return !(m == BlockID::cookie || m == BlockID::locked || m == BlockID::empty || m == BlockID::block || m == BlockID::ice);
+}
+
+bool board::CanSwapInto(const FieldCell& cell, BlockID m) {
+  return cell.cell && cell.blockID != BlockID::empty && m != BlockID::empty && m != BlockID::ice;
+}
+
+std::optional<GameController::Direction> GameController::SwipeDirection(qy::Vec2 d) { return board::SwipeDirection(d); }
 
 void GameController::OnFrame() {
   try {
@@ -73,9 +99,7 @@ void GameController::OnFrame() {
         const int H = sweets.rows(), W = sweets.cols();
         auto dir = SwipeDirection({endTouch.x, endTouch.y});
         if (!dir) return;
-        bool inside = (*dir == Direction::up && i > 0) || (*dir == Direction::left && j > 0) ||
-                      (*dir == Direction::down && i < H - 1) || (*dir == Direction::right && j < W - 1);
-        if (inside) ChangeCandiesPositions(true, firstTouchObj, *dir);
+        if (board::StaysOnBoard(i, j, *dir, H, W)) ChangeCandiesPositions(true, firstTouchObj, *dir);
       } else if (qy::Physics::Raycast(rayTouch, touchHit)) {
         for (int i = 0; i < sweets.rows(); ++i)
           for (int j = 0; j < sweets.cols(); ++j) {
@@ -88,7 +112,7 @@ void GameController::OnFrame() {
       }
     }
   } catch (const std::exception& e) {
-    qy::Log::Error(e.what());
+    qy::Log::Error(std::string("[Quimbly Editor] Touch input failed: ") + e.what());
   }
 }
 
@@ -124,12 +148,9 @@ void GameController::ChangeCandiesPositions(bool withCheck, const FieldCell& obj
     OnCandyProcessesEnded(false, true);
     return;
   }
-  {
-    BlockID m = mods(obj.index->i, obj.index->j).blockID;
-    if (m == BlockID::cookie || m == BlockID::locked || m == BlockID::empty || m == BlockID::block || m == BlockID::ice) {
-      OnCandyProcessesEnded(false, true);
-      return;
-    }
+  if (!board::CanMoveFrom(mods(obj.index->i, obj.index->j).blockID)) {
+    OnCandyProcessesEnded(false, true);
+    return;
   }
   // The candy must still be where it was picked: same place, same object.
   int ci = -1, cj = -1;
@@ -141,17 +162,10 @@ void GameController::ChangeCandiesPositions(bool withCheck, const FieldCell& obj
         break;
       }
   if (ci < 0) return refuse();
-  int ni = ci, nj = cj;
-  switch (direction) {
-    case Direction::up: --ni; break;
-    case Direction::left: --nj; break;
-    case Direction::down: ++ni; break;
-    case Direction::right: ++nj; break;
-  }
+  const auto [ni, nj] = board::Neighbour(ci, cj, direction);
   if (!sweets.Contains(ni, nj)) return refuse();
   FieldCell neighbour = sweets(ni, nj);
-  BlockID nm = mods(ni, nj).blockID;
-  if (!neighbour.cell || neighbour.blockID == BlockID::empty || nm == BlockID::empty || nm == BlockID::ice) return refuse();
+  if (!board::CanSwapInto(neighbour, mods(ni, nj).blockID)) return refuse();
 
   FieldCell sweet1 = sweets(ci, cj);
   sweets(ci, cj) = neighbour;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "data/cell_codes.hpp"
 #include "data/save.hpp"
 #include "platform/files.hpp"
 #include "platform/json.hpp"
@@ -144,7 +145,7 @@ std::vector<std::string> Save::ValidateLevel(const Level& level) {
         out.push_back(who + ": " + CellName(t) + " is listed more than once; the first entry is used");
         continue;
       }
-      if (t.z < 0 || t.z > static_cast<int32_t>(GameDataBlockID::purple))
+      if (!IsKnownCode(CodeOf(t.z)))
         out.push_back(who + ": " + CellName(t) + " has code " + std::to_string(t.z) +
                       ", which is no cell kind; it becomes a playing cell without candy");
     }
@@ -182,8 +183,7 @@ std::vector<int32_t> Save::CellGrid(const Level& level) {
   for (auto& t : level.savedBlock) {
     if (!Inside(level, t)) continue;
     int32_t& cell = grid[static_cast<size_t>(t.x) * w + t.y];
-    bool known = t.z >= 0 && t.z <= static_cast<int32_t>(GameDataBlockID::purple);
-    if (cell == kNoCell) cell = known ? t.z : kOtherCell;
+    if (cell == kNoCell) cell = IsKnownCode(CodeOf(t.z)) ? t.z : kOtherCell;
   }
   return grid;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/color.hpp"
+#include "platform/run_state.hpp"
 
 namespace game {
 
@@ -65,6 +66,10 @@ namespace Save {
   // The loaded game data; none until start-up has read it.
   inline std::shared_ptr<GameData> gameData;
   inline std::string gameDataPath = "data.qy";
+  inline const qy::RunState::Entry kGameDataRunState{"Save game data", [] {
+    gameData.reset();
+    gameDataPath = "data.qy";
+  }};
 
   // Reads and writes gameData->settings; none while there is no game data.
   std::shared_ptr<ConfigurationSettings> configuration();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/save.hpp"
+#include "platform/run_state.hpp"
 
 namespace game {
 
@@ -23,6 +24,9 @@ struct SceneConnect {
 
   // returnData: none before the first hand-off.
   static std::shared_ptr<LevelData> GetLevelData() { return returnData; }
+
+ private:
+  static inline const qy::RunState::Entry kRunState{"SceneConnect", [] { returnData.reset(); }};
 };
 
 }  // namespace game

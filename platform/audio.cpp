@@ -1,5 +1,7 @@
 #include "platform/audio.hpp"
 
+#include "platform/run_state.hpp"
+
 namespace qy {
 namespace {
 std::unique_ptr<AudioBackend>& Backend() {
@@ -10,6 +12,8 @@ std::vector<std::string>& Played() {
   static std::vector<std::string> p;
   return p;
 }
+// The backend is installed by the boot; the list of clips played is the run's.
+const RunState::Entry kRunState{"Audio", [] { Played().clear(); }};
 }  // namespace
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> b) { Backend() = std::move(b); }

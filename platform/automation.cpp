@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/run_state.hpp"
+
 namespace qy {
 namespace {
 
@@ -47,6 +49,10 @@ std::vector<std::string> Automation::ExtraStateMembers() {
     if (std::find(kListed.begin(), kListed.end(), n) == kListed.end()) out.push_back(n);
   return out;
 }
+
+namespace {
+const RunState::Entry kRunState{"Automation", [] { Automation::ResetForTests(); }};
+}  // namespace
 
 void Automation::ResetForTests() {
   Commands().clear();

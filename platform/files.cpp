@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/engine.hpp"
+#include "platform/run_state.hpp"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,7 @@ FolderState& F() {
   static FolderState f;
   return f;
 }
+const RunState::Entry kRunState{"Folders", [] { F() = FolderState{}; }};
 void EnsureConfigured() {
   if (!F().configured) Folders::Configure("", "", "");
 }

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/run_state.hpp"
+
 namespace qy {
 namespace {
 
@@ -25,31 +27,57 @@ struct Gen {
     s[2] ^= s[0]; s[3] ^= s[1]; s[1] ^= s[2]; s[0] ^= s[3]; s[2] ^= t; s[3] = Rotl(s[3], 45);
     return r;
   }
+  int Range(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    uint64_t span = uint64_t(int64_t(maxExclusive) - int64_t(min));
+    // Rejection keeps every value equally likely.
+    uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+    uint64_t r;
+    do r = Next(); while (r >= limit);
+    return int(int64_t(min) + int64_t(r % span));
+  }
+  float Value() { return float(Next() >> 40) / float(1ull << 24); }
 };
 
-Gen& G() {
+// The effects' stream starts elsewhere than the rules' one, even from the same seed.
+constexpr uint64_t kEffectsSalt = 0xE1F3C7A5B9D2E4F6ull;
+
+uint64_t ClockSeed() { return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()); }
+
+Gen& Rules() {
   static Gen g = [] {
     Gen x{};
-    x.Seed(uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    x.Seed(ClockSeed());
     return x;
   }();
   return g;
 }
 
-}  // namespace
-
-int Random::Range(int min, int maxExclusive) {
-  if (maxExclusive <= min) return min;
-  uint64_t span = uint64_t(int64_t(maxExclusive) - int64_t(min));
-  // Rejection keeps every value equally likely.
-  uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-  uint64_t r;
-  do r = G().Next(); while (r >= limit);
-  return int(int64_t(min) + int64_t(r % span));
+Gen& Effects() {
+  static Gen g = [] {
+    Gen x{};
+    x.Seed(ClockSeed() ^ kEffectsSalt);
+    return x;
+  }();
+  return g;
 }
 
-float Random::Value() { return float(G().Next() >> 40) / float(1ull << 24); }
-void Random::Seed(uint64_t seed) { G().Seed(seed); }
-uint64_t Random::seed() { return G().seed; }
+// A fresh run is seeded; seed 0 keeps an unseeded test repeatable whatever ran before it.
+const RunState::Entry kRunState{"Random", [] { Random::Seed(0); }};
+
+}  // namespace
+
+int Random::Range(int min, int maxExclusive) { return Rules().Range(min, maxExclusive); }
+float Random::Value() { return Rules().Value(); }
+void Random::Seed(uint64_t seed) {
+  Rules().Seed(seed);
+  Effects().Seed(seed ^ kEffectsSalt);
+}
+uint64_t Random::seed() { return Rules().seed; }
+
+int EffectsRandom::Range(int min, int maxExclusive) { return Effects().Range(min, maxExclusive); }
+float EffectsRandom::Value() { return Effects().Value(); }
+void EffectsRandom::Seed(uint64_t seed) { Effects().Seed(seed); }
+uint64_t EffectsRandom::seed() { return Effects().seed; }
 
 }  // namespace qy

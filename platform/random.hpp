@@ -1,4 +1,7 @@
-// Integer random draws for the whole game; seeded, a run repeats exactly.
+// Integer random draws, in two seeded streams: the rules' (Random: the board, the greeting,
+// every draw that changes what the game does) and the effects' (EffectsRandom: particles,
+// shakes, anything cosmetic). Effects never draw from the rules' stream, so a change to an
+// effect leaves a seeded game's boards and score as they were. Seeded, a run repeats exactly.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +12,17 @@ class Random {
   // A whole number from min to max - 1 (upper bound excluded); min when max <= min.
   static int Range(int min, int maxExclusive);
   static float Value();  // 0 inclusive to 1 exclusive
+  // Seeds the rules' stream, and the effects' stream from the same number, so one seed
+  // repeats a whole run, pictures included.
+  static void Seed(uint64_t seed);
+  static uint64_t seed();
+};
+
+class EffectsRandom {
+ public:
+  static int Range(int min, int maxExclusive);
+  static float Value();
+  // Seeds the effects' stream alone.
   static void Seed(uint64_t seed);
   static uint64_t seed();
 };

@@ -5,6 +5,7 @@
 
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/run_state.hpp"
 
 namespace qy {
 namespace {
@@ -18,6 +19,7 @@ Store& S() {
   static Store s;
   return s;
 }
+const RunState::Entry kRunState{"Settings", [] { S() = Store{}; }};
 
 Store& Loaded() {
   auto& s = S();

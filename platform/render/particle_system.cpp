@@ -22,14 +22,14 @@ void ParticleSystem::Play() {
   particles_.reserve(static_cast<size_t>(burstCount));
   for (int k = 0; k < burstCount; ++k) {
     Particle p;
-    p.sprite = sprites[static_cast<size_t>(Random::Range(0, spriteCount()))];
+    p.sprite = sprites[static_cast<size_t>(EffectsRandom::Range(0, spriteCount()))];
     // Evenly spread directions with a little jitter, so a burst never clumps to one side.
-    float angle = (k + Random::Value() * 0.8f) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(burstCount);
-    float v = speed * (0.55f + 0.45f * Random::Value());
+    float angle = (k + EffectsRandom::Value() * 0.8f) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(burstCount);
+    float v = speed * (0.55f + 0.45f * EffectsRandom::Value());
     p.position = origin;
     p.velocity = {std::cos(angle) * v, std::sin(angle) * v, 0};
-    p.lifetime = std::max(0.05f, lifetime * (0.75f + 0.25f * Random::Value()));
-    p.size = startSize * (0.7f + 0.3f * Random::Value());
+    p.lifetime = std::max(0.05f, lifetime * (0.75f + 0.25f * EffectsRandom::Value()));
+    p.size = startSize * (0.7f + 0.3f * EffectsRandom::Value());
     particles_.push_back(std::move(p));
   }
 }

@@ -15,6 +15,7 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/frame.hpp"
 #include "platform/automation.hpp"
+#include "platform/run_state.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/event_system.hpp"
@@ -208,6 +209,7 @@ PointerUi& State() {
   static PointerUi s;
   return s;
 }
+const RunState::Entry kRunState{"UI pointer", [] { State() = PointerUi{}; }};
 
 bool OnPress(Engine& e, Vec2 px) {
   PointerUi& s = State();

@@ -8,6 +8,7 @@
 #include "platform/automation.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
+#include "platform/run_state.hpp"
 #include "platform/settings.hpp"
 
 using namespace game;
@@ -25,20 +26,18 @@ class SoundTest : public ::testing::Test {
     dir_ = (std::filesystem::temp_directory_path() /
             ("qy-sound-" + std::to_string(::getpid()) + "-" + std::to_string(++n))).string();
     std::filesystem::create_directories(dir_);
+    qy::RunState::ResetAll();
     qy::Folders::Configure(dir_, "", "");
-    qy::Settings::Reload();
-    SoundController::ResetForTests();
-    qy::Audio::TakePlayed();
   }
   void TearDown() override {
-    SoundController::ResetForTests();
-    qy::Settings::Reload();
+    qy::RunState::ResetAll();
     std::filesystem::remove_all(dir_);
   }
   // A process restart: the stored settings are read again, the statics start over.
   void Restart() {
-    SoundController::ResetForTests();
-    qy::Settings::Reload();
+    engine_.reset();
+    qy::RunState::ResetAll();
+    qy::Folders::Configure(dir_, "", "");
     engine_ = std::make_unique<qy::Engine>();
   }
   qy::Engine& engine() { return *engine_; }
@@ -205,7 +204,6 @@ TEST_F(SoundTest, SceneBuiltControllerTakesEffectAfterTheBuild) {
 }
 
 TEST_F(SoundTest, SoundStateListsEffectsByName) {
-  qy::Automation::ResetForTests();
   RegisterSoundAutomation();
   MakeSoundControllerObject(engine());
   SoundController::PlaySound(Type::stoneCrush);
@@ -216,7 +214,6 @@ TEST_F(SoundTest, SoundStateListsEffectsByName) {
   EXPECT_EQ(state["musicActive"], true);
   EXPECT_EQ(state["played"], qy::json::Parse(R"(["music_1", "stoneCrush", "cookie_pop", "swipe"])"));
   EXPECT_EQ(qy::Automation::StateMember("sound")["played"].size(), 0u);  // since the last state
-  qy::Automation::ResetForTests();
 }
 
 TEST_F(SoundTest, PlayingThroughAGoneControllerIsSilentNotACrash) {

@@ -1,7 +1,7 @@
-// A board built from text, through the real "Game" scene:
+// A board built from text (the grammar of data/board_text.hpp), through the real "Game" scene:
 //   Load({"R G B", "# ? I:R", ". L C"});
-// R G B Y O P: candies of that colour; M: a multi candy; ?: a random candy; I:X ice over X;
-// #: rock; C: cookie; L: locked tile; .: hole; _: left out of the level.
+// Cells of a fixed colour (R .. P, M, I:R) are built as random candies and painted once the
+// board is up, so the set-up scan cannot re-colour them.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 
 #include "audio/sound_controller.hpp"
 #include "board/game_controller.hpp"
+#include "data/board_text.hpp"
+#include "data/cell_codes.hpp"
 #include "data/game_data.hpp"
 #include "data/scene_connect.hpp"
 #include "platform/audio.hpp"
@@ -20,6 +22,7 @@
 #include "platform/log.hpp"
 #include "platform/random.hpp"
 #include "platform/render/sprite_renderer.hpp"
+#include "platform/run_state.hpp"
 #include "platform/settings.hpp"
 #include "scenes/game_scene.hpp"
 #include "ui/ui_controller.hpp"
@@ -28,6 +31,7 @@ namespace game::test {
 
 using CandyType = Save::CandyType;
 using BlockID = Save::BlockID;
+using ItemData = board::ItemData;
 
 inline std::vector<std::vector<std::string>> Tokens(const std::vector<std::string>& rows) {
   std::vector<std::vector<std::string>> out;
@@ -40,28 +44,6 @@ inline std::vector<std::vector<std::string>> Tokens(const std::vector<std::strin
   return out;
 }
 
-inline int ColourOf(char c) {
-  switch (c) {
-    case 'R': return 0;
-    case 'G': return 1;
-    case 'B': return 2;
-    case 'Y': return 3;
-    case 'O': return 4;
-    case 'P': return 5;
-    case 'M': return 6;
-    default: return -1;
-  }
-}
-
-inline int CodeOf(const std::string& t) {
-  if (t == "#") return 5;
-  if (t == "C") return 6;
-  if (t == "L") return 2;
-  if (t == ".") return 1;
-  if (t.rfind("I:", 0) == 0 || t == "I") return 4;
-  return 3;  // candies: painted after the set-up scan, so it cannot re-colour them
-}
-
 struct BoardFixture : ::testing::Test {
   std::string dir;
   std::unique_ptr<qy::Engine> engine;
@@ -71,34 +53,28 @@ struct BoardFixture : ::testing::Test {
     dir = (std::filesystem::temp_directory_path() / ("qy-board-" + std::to_string(::getpid()) + "-" +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name())).string();
     std::filesystem::create_directories(dir);
+    qy::RunState::ResetAll();
     qy::Folders::Configure(dir, "", "");
-    qy::Settings::Reload();
-    SoundController::ResetForTests();
-    qy::Audio::TakePlayed();
     qy::Random::Seed(7);
-    Save::gameData.reset();
   }
   void TearDown() override {
     engine.reset();
-    SceneConnect::returnData.reset();
+    qy::RunState::ResetAll();
     std::filesystem::remove_all(dir);
   }
 
   Save::Level MakeLevel(const std::vector<std::string>& rows) {
-    auto tokens = Tokens(rows);
     Save::Level l;
     l.levelNum = 1;
-    l.fieldHeight = int(tokens.size());
-    l.fieldWidth = tokens.empty() ? 0 : int(tokens[0].size());
+    BoardText::FillLevel(rows, l);
+    for (auto& t : l.savedBlock)
+      if (Save::FixedColourOf(Save::CodeOf(t.z))) t.z = int32_t(Save::GameDataBlockID::candy);
     l.goals = 20;
     l.maxScore = 100000;
     l.candyReward = 10;
     l.levelColors = {"#FFFFFF", "#101010"};
     l.starScore = {100, 200, 300};
     l.target = {50};
-    for (int i = 0; i < int(tokens.size()); ++i)
-      for (int j = 0; j < int(tokens[size_t(i)].size()); ++j)
-        if (tokens[size_t(i)][size_t(j)] != "_") l.savedBlock.push_back({i, j, CodeOf(tokens[size_t(i)][size_t(j)])});
     return l;
   }
 
@@ -120,20 +96,17 @@ struct BoardFixture : ::testing::Test {
   }
 
   void Paint(const std::vector<std::string>& rows) {
-    auto tokens = Tokens(rows);
-    for (int i = 0; i < int(tokens.size()); ++i)
-      for (int j = 0; j < int(tokens[size_t(i)].size()); ++j) {
-        const std::string& t = tokens[size_t(i)][size_t(j)];
-        char c = t.rfind("I:", 0) == 0 ? t[2] : t[0];
-        if (ColourOf(c) >= 0) SetCandy(i, j, CandyType(ColourOf(c)));
-      }
+    auto cells = BoardText::Parse(rows);
+    for (int i = 0; i < int(cells.size()); ++i)
+      for (int j = 0; j < int(cells[size_t(i)].size()); ++j)
+        if (auto c = cells[size_t(i)][size_t(j)].colour) SetCandy(i, j, *c);
   }
 
   void SetCandy(int i, int j, CandyType c) {
     auto& s = GameController::sweets(i, j);
     s.candyID = c;
     if (s.cell) {
-      auto& items = c == CandyType::multi ? gc().itemData.other[4] : gc().itemData.candies[size_t(c)];
+      auto& items = c == CandyType::multi ? gc().itemData.other[ItemData::multi] : gc().itemData.candies[size_t(c)];
       s.cell->GetComponent<qy::SpriteRenderer>()->sprite = items.itemSprite;
     }
   }

@@ -80,7 +80,8 @@ TEST_F(Play, MovesOnThePackagedLevelsLeaveAConsistentBoard) {
   int played = 0;
   for (int num : {4, 6, 8, 10}) {
     SCOPED_TRACE("level " + std::to_string(num));
-    qy::Random::Seed(uint64_t(num));
+    // A seed whose board keeps a line-making swap through all eight moves.
+    qy::Random::Seed(uint64_t(num) + 1);
     std::shared_ptr<Save::Level> lvl;
     for (auto& l : data->levels)
       if (l->levelNum == num) lvl = l;
@@ -106,6 +107,56 @@ TEST_F(Play, MovesOnThePackagedLevelsLeaveAConsistentBoard) {
     EXPECT_FALSE(log.Contains("", qy::LogLevel::error)) << (log.lines().empty() ? "" : log.lines().back().text);
   }
   EXPECT_GE(played, 24);
+}
+
+// Effects draw from their own stream: a cosmetic change leaves the seeded game exactly as it was.
+TEST_F(Play, TheCrushBurstSizeLeavesASeededGameUnchanged) {
+  std::string error;
+  auto data = Save::LoadGameDataFile(qy::Files::Join(qy::Folders::assets(), "data.qy"), &error);
+  ASSERT_TRUE(data) << error;
+  std::shared_ptr<Save::Level> lvl;
+  for (auto& l : data->levels)
+    if (l->levelNum == 6) lvl = l;
+  ASSERT_TRUE(lvl);
+  struct Outcome {
+    std::vector<std::vector<int>> boards;  // after each move, the colours in reading order
+    int score = 0;
+    size_t particles = 0;
+  };
+  auto play = [&](int burst) {
+    Outcome out;
+    qy::Random::Seed(21);
+    Load(*lvl);
+    for (auto& p : GC::FieldCell::particle)
+      if (p) p->burstCount = burst;
+    Settle();
+    for (int move = 0; move < 5; ++move) {
+      auto swaps = LineMakingSwaps();
+      if (swaps.empty() || !gc().canTouch) break;
+      const Swap& s = swaps[swaps.size() / 2];
+      gc().ChangeCandiesPositions(true, GC::sweets(s.i, s.j), s.d);
+      // Bursts are drawn while the move runs; count them so the change is known to bite.
+      for (int f = 0; f < 6000 && !gc().IsAtRest(); ++f) {
+        Step();
+        for (auto& p : GC::FieldCell::particle)
+          if (p) out.particles += p->particles().size();
+      }
+      std::vector<int> board;
+      for (auto& c : GC::sweets) board.push_back(int(c.candyID));
+      out.boards.push_back(board);
+    }
+    out.score = GC::gameInfo->currentScore;
+    return out;
+  };
+  const Outcome usual = play(12), sparse = play(3), dense = play(40);
+  ASSERT_GE(usual.boards.size(), 3u);
+  EXPECT_GT(usual.score, 0);
+  for (const Outcome* o : {&sparse, &dense}) {
+    EXPECT_EQ(o->boards, usual.boards);
+    EXPECT_EQ(o->score, usual.score);
+  }
+  EXPECT_LT(sparse.particles, usual.particles);
+  EXPECT_GT(dense.particles, usual.particles);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <sstream>
 
+#include "data/board_text.hpp"
 #include "data/save.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
@@ -15,7 +15,7 @@ using Level = Save::Level;
 
 namespace {
 
-// A level from a text board: one token per cell, a number is the cell code, "-" an unlisted cell.
+// A level from a text board (data/board_text.hpp).
 Level Board(int32_t num, const std::vector<std::string>& rows) {
   Level l;
   l.levelNum = num;
@@ -23,15 +23,7 @@ Level Board(int32_t num, const std::vector<std::string>& rows) {
   l.maxScore = 1000;
   l.levelColors = {"#FFEEDD", "#DDEEFF"};
   l.starScore = {300, 600, 900};
-  l.fieldHeight = static_cast<int32_t>(rows.size());
-  for (int32_t i = 0; i < l.fieldHeight; ++i) {
-    std::istringstream in(rows[i]);
-    std::string tok;
-    int32_t j = 0;
-    for (; in >> tok; ++j)
-      if (tok != "-") l.savedBlock.push_back({i, j, std::stoi(tok)});
-    l.fieldWidth = j;
-  }
+  BoardText::FillLevel(rows, l);
   return l;
 }
 
@@ -41,7 +33,7 @@ std::string UserDir() { return (std::filesystem::temp_directory_path() / "qy-lev
 }  // namespace
 
 TEST(LevelCheck, ACleanLevelHasNoLines) {
-  Level l = Board(1, {"3 3 7", "0 1 2", "4 5 6"});
+  Level l = Board(1, {"? ? R", "0 . L", "I # C"});
   EXPECT_TRUE(Save::ValidateLevel(l).empty());
   EXPECT_TRUE(Save::IsPlayable(l));
 }
@@ -84,7 +76,7 @@ TEST(LevelCheck, EachProblemGivesOneLineAndItsOutcome) {
       {"no moves", [](Level& l) { l.goals = 0; }, {"Level 7: goals (the move limit) is 0"}, true},
   };
   for (auto& c : cases) {
-    Level l = Board(7, {"3 3 3", "3 3 3", "3 3 3"});
+    Level l = Board(7, {"? ? ?", "? ? ?", "? ? ?"});
     c.spoil(l);
     auto lines = Save::ValidateLevel(l);
     ASSERT_EQ(lines.size(), c.fragments.size()) << c.name << ": " << (lines.empty() ? "" : lines[0]);
@@ -95,14 +87,14 @@ TEST(LevelCheck, EachProblemGivesOneLineAndItsOutcome) {
 }
 
 TEST(LevelCheck, AnUnlistedCellIsLegalAndIsNoCell) {
-  Level l = Board(2, {"3 - 3", "- - -", "3 3 9"});
+  Level l = Board(2, {"? _ ?", "_ _ _", "? ? B"});
   EXPECT_TRUE(Save::ValidateLevel(l).empty());
   auto grid = Save::CellGrid(l);
   EXPECT_EQ(grid, (std::vector<int32_t>{3, Save::kNoCell, 3, Save::kNoCell, Save::kNoCell, Save::kNoCell, 3, 3, 9}));
 }
 
 TEST(LevelCheck, CellGridIgnoresOutsideCellsKeepsTheFirstOfTwinsAndMarksUnknownCodes) {
-  Level l = Board(3, {"3 3", "3 3"});
+  Level l = Board(3, {"? ?", "? ?"});
   l.savedBlock.push_back({5, 5, 7});    // outside
   l.savedBlock.push_back({0, 1, 12});   // twin of (0, 1): the first, code 3, stays
   l.savedBlock[3].z = -1;               // (1, 1): no cell kind, yet a listed cell
@@ -111,7 +103,7 @@ TEST(LevelCheck, CellGridIgnoresOutsideCellsKeepsTheFirstOfTwinsAndMarksUnknownC
 }
 
 TEST(LevelCheck, ARefusedLevelBuildsNoGrid) {
-  Level l = Board(4, {"3 3", "3 3"});
+  Level l = Board(4, {"? ?", "? ?"});
   l.fieldWidth = 0;
   EXPECT_TRUE(Save::CellGrid(l).empty());
   l.fieldWidth = 100000;  // would be a huge allocation if it were built
@@ -119,7 +111,7 @@ TEST(LevelCheck, ARefusedLevelBuildsNoGrid) {
 }
 
 TEST(LevelCheck, CheckerColoursFallBackAsAPair) {
-  Level l = Board(5, {"3"});
+  Level l = Board(5, {"?"});
   l.levelColors = {"#FF0000", "#0000FF80"};
   auto ok = Save::CheckerColors(l);
   EXPECT_EQ(ok[0], qy::Color::FromBytes(255, 0, 0));
@@ -136,7 +128,7 @@ TEST(LevelCheck, CheckerColoursFallBackAsAPair) {
 }
 
 TEST(LevelCheck, GoalsAreTheColourEntriesAboveZero) {
-  Level l = Board(6, {"3"});
+  Level l = Board(6, {"?"});
   l.target = {0, 12, 0, 0, 5};
   auto goals = Save::ColourGoals(l);
   ASSERT_EQ(goals.size(), 2u);
@@ -149,7 +141,7 @@ TEST(LevelCheck, GoalsAreTheColourEntriesAboveZero) {
 }
 
 TEST(LevelCheck, MissingStarThresholdsReadAsZero) {
-  Level l = Board(6, {"3"});
+  Level l = Board(6, {"?"});
   l.starScore = {250};
   EXPECT_EQ(Save::StarThreshold(l, 0), 250);
   EXPECT_EQ(Save::StarThreshold(l, 1), 0);

@@ -21,6 +21,7 @@
 #include "platform/log.hpp"
 #include "platform/object.hpp"
 #include "platform/render/render_system.hpp"
+#include "platform/run_state.hpp"
 #include "platform/sdl/backend.hpp"
 #include "platform/ui/ui.hpp"
 #include "scenes/gallery.hpp"
@@ -33,13 +34,13 @@ namespace {
 class GalleryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Automation::ResetForTests();
+    RunState::ResetAll();
     InitRendering(engine, false);
     InitUI(engine);
     game::RegisterGallery(engine);
     ASSERT_TRUE(engine.LoadSceneNow("Gallery"));
   }
-  void TearDown() override { Automation::ResetForTests(); }
+  void TearDown() override { RunState::ResetAll(); }
   std::string Status() { return engine.Find("#GalleryStatus")->GetComponent<Text>()->text; }
   Engine engine;
 };
@@ -142,7 +143,7 @@ TEST(GalleryWindow, ClickingAButtonInTheWindowRunsItsHandler) {
   // Where the button lies in a 540 x 960 window, from the scene itself.
   Vec2 centre;
   {
-    Automation::ResetForTests();
+    RunState::ResetAll();
     Engine engine;
     engine.SetScreenSize(540, 960);
     InitUI(engine);
@@ -151,7 +152,7 @@ TEST(GalleryWindow, ClickingAButtonInTheWindowRunsItsHandler) {
     auto c = UiControlCenter(engine, "#Play_swipe");
     ASSERT_TRUE(c);
     centre = *c;
-    Automation::ResetForTests();
+    RunState::ResetAll();
   }
   fs::path dir = TempDir("gallery-window");
   fs::path script = dir / "drive.sh";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/automation.hpp"
+#include "platform/run_state.hpp"
 #include "platform/engine.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/frame.hpp"
@@ -14,12 +15,12 @@ namespace uitest {
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    qy::Automation::ResetForTests();
+    qy::RunState::ResetAll();
     engine.SetScreenSize(540, 960);
     qy::InitUI(engine);
     canvas = qy::ui::MakeCanvas(engine, "Canvas");
   }
-  void TearDown() override { qy::Automation::ResetForTests(); }
+  void TearDown() override { qy::RunState::ResetAll(); }
 
   void Send(qy::InputEvent::Type t, qy::Vec2 p, float wheel = 0) {
     qy::InputEvent ev{t, p};
