@@ -50,18 +50,27 @@ std::string Save::GameDataFilePath() {
 }
 
 std::shared_ptr<Save::GameData> Save::LoadGameDataFile(const std::string& path, std::string* error) {
+  std::string unread;
+  auto text = qy::Files::ReadAllText(path, &unread);
+  if (!text) {
+    if (error) *error = "[Quimbly Editor] Game data " + path + ": " + unread;
+    return nullptr;
+  }
+  if (qy::json::StripBom(*text).find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    if (error) *error = "[Quimbly Editor] Game data " + path + ": the file is empty";
+    return nullptr;
+  }
+  return ParseGameDataText(*text, path, error);
+}
+
+std::shared_ptr<Save::GameData> Save::ParseGameDataText(std::string_view text, const std::string& path, std::string* error) {
   auto fail = [&](const std::string& why) -> std::shared_ptr<GameData> {
     if (error) *error = "[Quimbly Editor] Game data " + path + ": " + why;
     return nullptr;
   };
-  std::string unread;
-  auto text = qy::Files::ReadAllText(path, &unread);
-  if (!text) return fail(unread);
-  if (qy::json::StripBom(*text).find_first_not_of(" \t\r\n") == std::string_view::npos) return fail("the file is empty");
-
   auto data = std::make_shared<GameData>();
   std::string why;
-  if (!qy::json::TryRead(*text, *data, &why)) return fail(why);
+  if (!qy::json::TryRead(text, *data, &why)) return fail(why);
 
   // A null entry is no level: leave it out rather than hand the map a record that isn't there.
   auto& levels = data->levels;

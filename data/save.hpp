@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,8 @@ namespace Save {
   // Returns none, with *error set, when the file is missing, empty, not JSON or of wrong types:
   // the caller then falls back to GameData::SetDefualt() so the game still starts.
   std::shared_ptr<GameData> LoadGameDataFile(const std::string& path, std::string* error = nullptr);
+  // The same for text already read; `path` names it in the messages. Empty text is not JSON.
+  std::shared_ptr<GameData> ParseGameDataText(std::string_view text, const std::string& path, std::string* error = nullptr);
 
   // Ascending levelNum, in place: a selection pass that swaps on every strictly smaller number.
   void SortLevels(std::vector<std::shared_ptr<Level>>& levels);

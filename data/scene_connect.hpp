@@ -22,6 +22,10 @@ struct SceneConnect {
   // The current hand-off; stays until the next one.
   static inline std::shared_ptr<LevelData> returnData;
 
+  // Writes the progress, then hands over the level numbered lvl (the last record of that number);
+  // a number no level has leaves returnData as it was. The caller then loads "Game".
+  static void OpenScene(int lvl);
+
   // returnData: none before the first hand-off.
   static std::shared_ptr<LevelData> GetLevelData() { return returnData; }
 

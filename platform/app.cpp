@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/console.hpp"
 #include "platform/datetime.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
@@ -97,6 +98,7 @@ void ApplyOptions(const AppOptions& opt) {
   if (opt.seed) Random::Seed(*opt.seed);
   if (!Clock::SetOffset(opt.clockOffset))
     Log::Error("--clock-offset " + std::to_string(opt.clockOffset) + " is no longer within the dates the clock can show");
+  Console::SetStdoutReserved(opt.headless);
 }
 
 }  // namespace qy

@@ -404,6 +404,11 @@ void Engine::NotifyQuit() {
     Component* c = components_[k];
     if (Stepable(c)) Guard(c, "OnAppQuit", [&] { c->OnAppQuit(); });
   }
+  try {
+    quitting.Raise();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("The quitting notice failed: ") + e.what());
+  }
   quitRequested_ = true;
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/event.hpp"
 #include "platform/input.hpp"
 #include "platform/object.hpp"
 
@@ -92,6 +93,8 @@ class Engine {
   void QueueInput(const InputEvent& ev) { inputQueue_.push_back(ev); }
   void NotifyPause(bool paused);
   void NotifyQuit();
+  // The application's quitting notice, raised by NotifyQuit after every component's OnAppQuit.
+  Event<> quitting;
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 

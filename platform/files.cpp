@@ -1,6 +1,9 @@
 #include "platform/files.hpp"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -122,31 +125,73 @@ std::optional<std::string> Files::ReadAllText(const std::string& path, std::stri
   return text;
 }
 
-bool Files::WriteAllText(const std::string& path, const std::string& text, std::string* error) {
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      if (error) *error = "cannot open " + tmp + " for writing";
+namespace {
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// Writes the whole buffer, resuming after interruptions and short writes.
+bool WriteFully(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
       return false;
     }
-    out << text;
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + tmp;
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
+    data += n;
+    size -= size_t(n);
   }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    if (error) *error = "cannot replace " + path + ": " + ec.message();
-    fs::remove(tmp, ec);
+  return true;
+}
+
+// Makes the rename itself durable: the folder's entry is on disk once this returns.
+bool SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool Files::WriteAllText(const std::string& path, const std::string& text, std::string* error) {
+  // The old file stays whole until the rename, and the rename swaps in a complete new one:
+  // a crash, a kill or a full disk at any moment leaves one or the other, never a mix.
+  const std::string tmp = path + kTempMark + std::to_string(::getpid());
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    ::unlink(tmp.c_str());
+    return false;
+  };
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(Errno("cannot create " + tmp));
+  if (!WriteFully(fd, text.data(), text.size())) {
+    std::string why = Errno("cannot write " + tmp);
+    ::close(fd);
+    return fail(why);
+  }
+  if (::fsync(fd) != 0) {
+    std::string why = Errno("cannot flush " + tmp + " to disk");
+    ::close(fd);
+    return fail(why);
+  }
+  if (::close(fd) != 0) return fail(Errno("cannot close " + tmp));
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(Errno("cannot replace " + path));
+  if (!SyncFolder(fs::path(path).parent_path().string())) {
+    // The new text is in place; only its durability across a power cut is unsure.
+    if (error) *error = Errno("cannot flush the folder of " + path + " to disk");
     return false;
   }
   return true;
+}
+
+void Files::RemoveLeftoverTemps(const std::string& path) {
+  fs::path p(path);
+  std::error_code ec;
+  const std::string prefix = p.filename().string() + kTempMark;
+  fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), ec);
 }
 
 std::string Files::Join(const std::string& folder, const std::string& name) {

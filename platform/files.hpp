@@ -35,8 +35,14 @@ class Files {
   // more than maxBytes, or a read error.
   static std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr,
                                                 size_t maxBytes = kMaxReadBytes);
-  // Writes through a temporary file and a rename, so a crash mid-write never leaves half a file.
+  // Writes a temporary file beside it, flushes it to disk, renames it over the old one and
+  // flushes the folder: a crash, a kill or a full disk never leaves half a file. A failure
+  // keeps the old file as it was and returns false with the reason.
   static bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
+  // Removes temporary files that writes of `path` left behind when the process was killed.
+  // Only while no other process writes that file.
+  static void RemoveLeftoverTemps(const std::string& path);
+  static constexpr const char* kTempMark = ".tmp";
   static std::string Join(const std::string& folder, const std::string& name);
 };
 

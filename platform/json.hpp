@@ -5,6 +5,7 @@
 // Writing emits the members in that order. Reading keeps the constructor's value for a missing
 // member, ignores unknown members, accepts null for strings, lists and records (empty or
 // default), accepts a UTF-8 byte-order mark, and reports a wrong type with the member's path.
+// A date-time (a type with ToIso() and a static ParseIso) is its ISO 8601 text.
 // A number the field can't hold is refused, quoted as the file wrote it; lists and objects
 // nested deeper than kMaxDepth are refused while parsing, before any of the value is built.
 #pragma once
@@ -65,6 +66,11 @@ template <class T> struct IsShared : std::false_type {};
 template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type {};
 template <class T> struct IsArray : std::false_type {};
 template <class T, size_t N> struct IsArray<std::array<T, N>> : std::true_type {};
+template <class T, class = void>
+struct IsIsoText : std::false_type {};
+template <class T>
+struct IsIsoText<T, std::void_t<decltype(std::declval<const T&>().ToIso()), decltype(T::ParseIso(std::string_view{}))>>
+    : std::true_type {};
 
 // [SECTION] Writing
 
@@ -92,6 +98,8 @@ Value ToValue(const T& v) {
     return v ? ToValue(*v) : Value(nullptr);
   } else if constexpr (std::is_enum_v<T>) {
     return Value(static_cast<std::underlying_type_t<T>>(v));
+  } else if constexpr (IsIsoText<T>::value) {
+    return Value(v.ToIso());
   } else {
     return Value(v);
   }
@@ -192,6 +200,12 @@ void FromValue(const Value& j, T& out, const std::string& path) {
     if (j.is_null()) { out.clear(); return; }
     if (!j.is_string()) Fail(path, "a string", j);
     out = j.get<std::string>();
+  } else if constexpr (IsIsoText<T>::value) {
+    if (j.is_null()) return;
+    if (!j.is_string()) Fail(path, "a date-time string", j);
+    auto d = T::ParseIso(j.get<std::string>());
+    if (!d) throw ReadError(path + ": \"" + j.get<std::string>() + "\" is not an ISO 8601 date-time");
+    out = *d;
   } else if constexpr (std::is_same_v<T, bool>) {
     if (j.is_null()) return;
     if (!j.is_boolean()) Fail(path, "true or false", j);

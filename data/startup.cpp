@@ -1,0 +1,134 @@
+// Start-up of the store: platform, game data, progress and energy, in that order.
+#include "data/startup.hpp"
+
+#include <exception>
+
+#include "data/coroutine_manager.hpp"
+#include "data/energy.hpp"
+#include "data/game_data.hpp"
+#include "data/progress.hpp"
+#include "platform/console.hpp"
+#include "platform/engine.hpp"
+#include "platform/files.hpp"
+#include "platform/json.hpp"
+#include "platform/log.hpp"
+
+namespace game {
+
+namespace {
+
+std::string PlatformName() { return Advert::PlatformName(Save::curPlatform); }
+
+// The parsed game data, or none for an empty text (no record) and for text that doesn't parse;
+// the latter is logged and kept in gameDataError so the map can say why it has no levels.
+std::shared_ptr<Save::GameData> ParseOrReport(const std::string& text, const std::string& path) {
+  Save::gameDataError.clear();
+  if (text.empty()) return nullptr;
+  std::string error;
+  auto data = Save::ParseGameDataText(text, path, &error);
+  if (data) return data;
+  const std::string prefix = "[Quimbly Editor] Game data " + path + ": ";
+  const std::string message = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
+  qy::Log::Info("Exception: " + message);
+  qy::Log::Info("Trace: at Save.InitGameData reading " + path);
+  qy::Log::Info("Inner exception: none");
+  qy::Log::Info("ReadError: " + message);
+  qy::Log::Info("fim ex");
+  Save::gameDataError = error + "; the game starts without levels";
+  qy::Log::Error(Save::gameDataError);
+  return nullptr;
+}
+
+// Defaults, the sort, then the progress and energy on the game data in place.
+void CommonTail(bool logLevelCount) {
+  if (!Save::gameData) Save::gameData = Save::GameData::SetDefualt();
+  if (!Save::gameData->settings) Save::SetConfiguration(Save::ConfigurationSettings::SetDefaultConfig());
+  if (logLevelCount) qy::Log::Info("gameData - level count: " + std::to_string(Save::gameData->levels.size()));
+  Save::SortLevels(Save::gameData->levels);
+  // A reload (back from a level) reads the file again: write what changed since the last
+  // write first, so renewed energy, used boosters and coins are not lost to the reload.
+  if (Save::isLoaded && Save::saveData) Save::SaveAllUserData();
+  Save::saveData = std::make_shared<Save::GameSave>();
+  Save::InitSavedData();
+  Save::InitEnergy();
+  Save::isLoaded = true;
+}
+
+}  // namespace
+
+void Save::AppendDebug(std::string_view text) {
+  debugText += text;
+  debugChanged.Raise();
+}
+
+void Save::DebugMessage(std::string_view message) {
+  debugText += '\n';
+  AppendDebug(message);
+}
+
+void Save::Init() {
+  curPlatform = Advert::CurrentPlatform::android;
+  const std::string line = "Current platform: " + PlatformName();
+  AppendDebug(line);
+  qy::Log::Info(line);
+  if (qy::Engine::HasCurrent()) qy::Engine::Current().quitting.Add([] { SaveAllUserData(); });
+  gameData = std::make_shared<GameData>();
+  InitGameData();
+}
+
+void Save::InitGameData() {
+  try {
+    switch (curPlatform) {
+      case Advert::CurrentPlatform::android:
+        qy::Console::Out("Init game Data Android");
+        CoroutineManager::CoroutineStart(InitGameDataAndroid(), "Save.InitGameDataAndroid");
+        return;
+      case Advert::CurrentPlatform::webGL:
+        return;
+      case Advert::CurrentPlatform::ios:
+      case Advert::CurrentPlatform::undefined:
+        break;
+    }
+    const std::string says = "[Quimbly Editor] platform: " + PlatformName();
+    qy::Log::Info(says);
+    qy::Console::Out(says);
+    const std::string path = GameDataFilePath();
+    if (!qy::Files::Exists(path)) {
+      qy::Log::Info("Open Zorvik/Level Editor to start making levels.");
+      gameData = GameData::SetDefualt();
+      CommonTail(false);
+      return;
+    }
+    std::string unread;
+    auto text = qy::Files::ReadAllText(path, &unread);
+    if (!text) throw std::runtime_error("the game data " + path + " can't be read: " + unread);
+    gameData = ParseOrReport(*text, path);
+    CommonTail(false);
+  } catch (const std::exception& e) {
+    AppendDebug(std::string(" InitGameData: ") + e.what());
+  }
+}
+
+qy::Routine Save::InitGameDataAndroid() {
+  qy::Log::Info("TEWST1: " + PlatformName());
+  const std::string path = GameDataFilePath();
+  qy::Log::Info("filePathAndroid: " + path);
+  std::string text;
+  if (path.find("jar:file://") != std::string::npos || curPlatform == Advert::CurrentPlatform::webGL) {
+    qy::Log::Info("IS WEBREQUEST");
+    auto request = qy::FileRequest::Get(path);
+    // A named wait: GCC 12 corrupts the frame when this lambda is a temporary of the co_await.
+    auto done = qy::Wait::Until([request] { return request->isDone(); });
+    co_await done;
+    text = request->text();
+  } else if (qy::Files::Exists(path)) {
+    text = qy::Files::ReadAllText(path).value_or("");
+  }
+  qy::Log::Info("IS WEBREQUEST");
+  qy::Log::Info("readedData: " + text);
+  gameData = ParseOrReport(text, path);
+  qy::Log::Info("gameData: " + (gameData ? qy::json::Write(*gameData) : std::string()));
+  CommonTail(true);
+}
+
+}  // namespace game
