@@ -22,11 +22,11 @@ const char* kUsage =
     "  --headless          no window; read automation commands on standard input\n"
     "  --data FILE         the game-data file to use instead of the packaged data.qy\n"
     "  --user-dir DIR      the persistent data folder (save file, settings, log)\n"
-    "  --seed N            seed of every random draw\n"
-    "  --frame-time S      seconds per frame in headless mode (default 1/60)\n"
+    "  --seed N            seed of every random draw, 0 to 18446744073709551615\n"
+    "  --frame-time S      seconds per frame in headless mode, 0.0001 to 1 (default 1/60)\n"
     "  --level N           start in the Game scene with level N\n"
     "  --scene NAME        start in the scene NAME (Menu, Game, Gallery)\n"
-    "  --clock-offset S    shift the local date-time by S seconds\n"
+    "  --clock-offset S    shift the local date-time by S seconds, within the years 1 to 9999\n"
     "  --help, --version   print and exit\n";
 
 // A frame of a tenth of a millisecond is far below any real one.
