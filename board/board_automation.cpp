@@ -5,6 +5,7 @@
 #include "platform/headless/runner.hpp"
 #include "platform/input.hpp"
 #include "platform/render/camera.hpp"
+#include "ui/ui_automation.hpp"
 
 namespace game {
 
@@ -77,8 +78,8 @@ Value BoardState() {
     b["gameInfo"] = nullptr;
   }
   b["levelNum"] = GameController::levelData ? Value(GameController::levelData->levelNum) : Value(nullptr);
-  // Filled once the pop-ups and the booster bar exist.
-  b["popups"] = nullptr;
+  b["popups"] = PopupPositions();
+  // Filled once the booster bar exists.
   b["boostersCount"] = nullptr;
   return b;
 }

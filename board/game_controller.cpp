@@ -148,7 +148,9 @@ void GameController::InitializeVariables() {
   gameInfo = std::make_shared<GameInformation>();
   const Save::Level* lvl = levelData ? levelData->levelInfo.get() : nullptr;
   gameInfo->targetScore = lvl ? lvl->maxScore : 0;
-  gameInfo->maxMoves = gameInfo->currentMoves = lvl ? lvl->goals : 0;
+  gameInfo->maxMoves = lvl ? lvl->goals : 0;
+  // A move limit below zero is still no moves: the count never shows less than 0.
+  gameInfo->currentMoves = std::max(0, gameInfo->maxMoves);
   rayTouch = qy::Ray{Vec3{0, 0, 0}, Vec3::forward() * 100};
   if (animationSpeed <= 0) animationSpeed = 5;
   canTouch = true;
@@ -468,63 +470,20 @@ void GameController::StartBoardRoutine(qy::Routine r, const char* name) {
 }
 
 bool GameController::IsAtRest() const {
+  // A level that has ended rests for good once its pop-up has arrived.
+  if (LevelEnded() && endPopup_.state() && endPopup_.done()) return true;
   if (!canTouch) return false;
   for (auto& h : activity_)
     if (!h.done()) return false;
   return true;
 }
 
-// [SECTION] Turn cycle: what the board needs until the whole cycle lands
-
-void GameController::OnCandyProcessesStarts() { canTouch = false; }
-
-void GameController::OnPlayerMoveEnd(bool) {
-  // Cookies spread with their own issue; the end-of-move step runs again as the spread left it.
-  if (isCandyDeletedYet && !isCookieDeleted) isCandyDeletedYet = false;
-  OnCandyProcessesEnded(false, false);
-}
-
-void GameController::OnCandyProcessesEnded(bool, bool withCookieAdd) {
-  // 1. Candies have moved: every candy-holding entry learns its place again.
-  for (int i = 0; i < sweets.rows(); ++i)
-    for (int j = 0; j < sweets.cols(); ++j)
-      if (sweets(i, j).blockID != BlockID::empty) sweets(i, j).index = FieldCell::Index(i, j);
-  // 2. Every goal met: the win takes over and input stays refused.
-  if (gameInfo && !gameInfo->targetInfo.empty()) {
-    bool allMet = true;
-    for (auto& [key, goal] : gameInfo->targetInfo.entries())
-      if (goal.targetCount > 0) allMet = false;
-    if (allMet) {
-      onGameWin.Raise();
-      return;
-    }
-  }
-  // 4. The board is at rest: touch comes back.
-  canTouch = true;
-  // 5. The cell objects' mirrors catch up with the grid.
-  for (int i = 0; i < sweets.rows(); ++i)
-    for (int j = 0; j < sweets.cols(); ++j)
-      if (auto c = sweets(i, j).cell)
-        if (auto fo = c->GetComponent<FieldObject>()) {
-          fo->candyType = sweets(i, j).candyID;
-          fo->column = j;
-          fo->row = i;
-        }
-  // 6. Out of moves
-  if (gameInfo && gameInfo->currentMoves <= 0) onGameOver.Raise("Out of moves");
-  if (withCookieAdd) OnPlayerMoveEnd(false);
-}
+// [SECTION] Swap-back of a swap that made no line
 
 void GameController::OnNothingToDelete(const FieldCell* obj, Direction dir) {
   // Swap back without detection; touch returns at once, while the swap-back still animates.
   ChangeCandiesPositions(false, obj ? *obj : FieldCell{}, dir);
   candiesOperationsEnded.Raise(false, true);
 }
-
-void GameController::OnCandyDeleted() { canContinue = true; }
-
-void GameController::OnGameWin() {}
-
-void GameController::OnGameOver(const std::string&) {}
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "board/board_types.hpp"
@@ -138,7 +139,7 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   int CountSpecialBlocks(Save::BlockID id) const;
   std::string GreetingText();
 
-  // [SECTION] Turn cycle (what the board needs of it so far)
+  // [SECTION] Turn cycle (board/turn_cycle.cpp)
   void OnCandyProcessesStarts() override;
   void OnPlayerMoveEnd(bool withCookieAdd) override;
   void OnCandyProcessesEnded(bool refill, bool withCookieAdd) override;
@@ -146,6 +147,17 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   void OnCandyDeleted() override;
   void OnGameWin() override;
   void OnGameOver(const std::string& arg) override;
+  // The application paused (true) or resumed, or quitting: a pause or quit writes the progress.
+  void OnAppPause(bool paused) override;
+  void OnAppQuit() override;
+  // Won or lost: the board takes no more swaps.
+  bool LevelEnded() const;
+
+  // [SECTION] Move search, shuffle, cookies (board/move_search, board/shuffle, board/cookies)
+  std::tuple<bool, int, int> FindOutcome() const;
+  void MixCandies();
+  void CookiesAdd();
+  void ModificationAddToField(int i, int j);
 
   // [SECTION] Detection
   qy::Routine FindDuplicates(bool fast, const FieldCell* thisObjField, Direction objChangeDirection, bool calcMoves);
@@ -187,7 +199,17 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   void BuildGoals();
   // Starts a board routine whose running means the board is not at rest.
   void StartBoardRoutine(qy::Routine r, const char* name);
+  // The win's count-down step: one move left into bonus points, or the win pop-up when none is.
+  bool WinCountDownStep();
+  // A board no shuffle can give a move: logged, and the level is lost as if out of moves.
+  void GiveUpShuffling();
   std::vector<qy::RoutineHandle> activity_;
+  // The win or lose pop-up; once it has arrived the board is at rest for good.
+  qy::RoutineHandle endPopup_;
+  // End-of-move steps nest through the shuffle's set-up scan; the outermost one owns the budget.
+  int endOfMoveDepth_ = 0;
+  int shuffleCalls_ = 0;
+  bool shuffleGaveUp_ = false;
   bool subscribed_ = false;
   std::vector<qy::HandlerId> handlers_;
 };

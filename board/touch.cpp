@@ -142,6 +142,8 @@ void GameController::Pulse(const FieldCell& tapped) {
 }
 
 void GameController::ChangeCandiesPositions(bool withCheck, const FieldCell& obj, Direction direction) {
+  // A level that has ended takes no more moves, though touch is back under the lose pop-up.
+  if (withCheck && LevelEnded()) return;
   candiesOperationsStarts.Raise();
   auto refuse = [&] { candiesOperationsEnded.Raise(false, true); };
   if (!obj.cell || !obj.index) {

@@ -3,6 +3,7 @@
 // [SECTION] World        camera, background picture, the board's parent
 // [SECTION] Templates    cell background, mask, red cross, crush effect, goal icon
 // [SECTION] Interface    header bars with the HUD, goal header, alert, faders, fps label
+// [SECTION] Pop-ups      win, lose and pause panels with their buttons and sliders
 // [SECTION] Controllers  sound, interface controller, board controller
 #include "scenes/game_scene.hpp"
 
@@ -18,7 +19,9 @@
 #include "platform/ui/builders.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "ui/ui_controller.hpp"
 
@@ -52,6 +55,34 @@ Ref<qy::Text> HudValue(ui::Parent parent, const std::string& name, const std::st
   auto t = ui::MakeText(parent, name, {ui::anchors::top, {x, -62}, {150, 40}}, "0", 32, kLabelColor);
   t->bold = true;
   return t;
+}
+
+constexpr Color kPanelTitleColor{0.42f, 0.14f, 0.52f, 1};
+constexpr Color kPanelTextColor{0.3f, 0.18f, 0.38f, 1};
+constexpr Color kGreenButton{0.36f, 0.8f, 0.34f, 1};
+constexpr Color kOrangeButton{1.0f, 0.62f, 0.2f, 1};
+constexpr Color kPinkButton{0.95f, 0.38f, 0.62f, 1};
+
+Ref<qy::Image> Panel(ui::Parent parent, const std::string& name, Vec2 size) {
+  auto p = ui::MakeImage(parent, name, {ui::anchors::center, {0, UIController::kPanelParkedY}, size}, Assets::Sprite("popup_panel"));
+  return p;
+}
+
+Ref<qy::Text> PanelText(ui::Parent parent, const std::string& name, float y, const std::string& text, int size, Color c) {
+  auto t = ui::MakeText(parent, name, {ui::anchors::center, {0, y}, {420, float(size) + 20}}, text, size, c);
+  t->bold = true;
+  return t;
+}
+
+Ref<qy::Button> PanelButton(ui::Parent parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& label,
+                            Color tint) {
+  auto b = ui::MakeButton(parent, name, {ui::anchors::center, pos, size}, label, Assets::Sprite("button"), tint, 28);
+  if (auto l = b->object().FindChild("Label"))
+    if (auto t = l->GetComponent<qy::Text>()) {
+      t->color = Color::White();
+      t->bold = true;
+    }
+  return b;
 }
 
 }  // namespace
@@ -121,9 +152,11 @@ void BuildGameScene(qy::Engine& e) {
                              Assets::Sprite("panel"), kHeaderColor);
   auto down = ui::MakeImage(canvas, "DownHeader", {ui::anchors::bottomStretch, {0, kDownHeaderHeight / 2}, {0, kDownHeaderHeight}},
                             Assets::Sprite("panel"), kHeaderColor);
-  auto levelTxt = HudValue(upper, "#LevelTxt", "LEVEL", -180);
-  auto movesTxt = HudValue(upper, "#MovesTxt", "MOVES", 0);
-  auto scoreTxt = HudValue(upper, "#ScoreTxt", "SCORE", 180);
+  auto pauseButton = ui::MakeButton(upper, "#PauseButton", {ui::anchors::topLeft, {48, -52}, {64, 64}}, "",
+                                    Assets::Sprite("button_pause"));
+  auto levelTxt = HudValue(upper, "#LevelTxt", "LEVEL", -120);
+  auto movesTxt = HudValue(upper, "#MovesTxt", "MOVES", 35);
+  auto scoreTxt = HudValue(upper, "#ScoreTxt", "SCORE", 185);
 
   // The progress bar, with a marker per star threshold along it.
   constexpr float kBarWidth = 400;
@@ -157,9 +190,66 @@ void BuildGameScene(qy::Engine& e) {
   alert->raycastTarget = false;
   auto alertTxt = ui::MakeText(alert, "#AlertTxt", ui::Place::Fill(20, 10, 20, 10), "", 28, Color{0.35f, 0.12f, 0.45f, 1});
   alertTxt->bold = true;
+
+  // [SECTION] Pop-ups
+  auto winPanel = Panel(popups, "WinPanel", {460, 560});
+  PanelText(winPanel, "#AlertTxt1", 205, "", 44, kPanelTitleColor);
+  std::vector<Ref<qy::Object>> winStars;
+  const Vec3 starSlots[3] = {{-128, 78, 100}, {0, 100, 128}, {128, 78, 100}};
+  for (int k = 0; k < 3; ++k) {
+    auto slot = ui::MakeImage(winPanel, "StarSlot" + std::to_string(k), {ui::anchors::center, {starSlots[k].x, starSlots[k].y},
+                              {starSlots[k].z, starSlots[k].z}}, Assets::Sprite("star_slot"));
+    auto star = ui::MakeImage(slot, "Star" + std::to_string(k), ui::Place::Fill(), Assets::Sprite("star_on"));
+    star->object().SetActive(false);
+    winStars.push_back(star->objectRef());
+  }
+  PanelText(winPanel, "#AlertTxt2", -40, "", 32, kPanelTextColor);
+  // Confetti over the panel once it has arrived, at the height of its stars.
+  auto winFx = e.CreateObject("WinParticles");
+  winFx->SetPosition({0, 0.9f, -10});
+  auto winParticles = winFx->AddComponent<qy::ParticleSystem>();
+  winParticles->sprites = {Assets::Sprite("star_on"), Assets::Sprite("particle_yellow"), Assets::Sprite("particle_red"),
+                           Assets::Sprite("particle_blue"), Assets::Sprite("particle_green"), Assets::Sprite("particle_purple")};
+  winParticles->burstCount = 48;
+  winParticles->lifetime = 1.4f;
+  winParticles->speed = 4.5f;
+  winParticles->startSize = 0.28f;
+  winParticles->gravity = 4.0f;
+  auto quitFromWin = PanelButton(winPanel, "#QuitFromWin", {0, -180}, {250, 84}, "Continue", kGreenButton);
+
+  auto losePanel = Panel(popups, "LosePanel", {460, 470});
+  PanelText(losePanel, "#AlertTxt1", 160, "", 42, kPanelTitleColor);
+  ui::MakeImage(losePanel, "SadCandy", {ui::anchors::center, {0, 55}, {110, 110}}, Assets::Sprite("lose_badge"));
+  PanelText(losePanel, "#AlertTxt2", -45, "", 32, kPanelTextColor);
+  auto retryFromLose = PanelButton(losePanel, "#RetryButton", {-105, -145}, {190, 80}, "Retry", kOrangeButton);
+  auto quitFromLose = PanelButton(losePanel, "#QuitFromLose", {105, -145}, {190, 80}, "Quit", kPinkButton);
+
+  auto pausePanel = Panel(popups, "PausePanel", {460, 560});
+  PanelText(pausePanel, "Title", 205, "Paused", 44, kPanelTitleColor);
+  ui::SliderLook look;
+  look.track = Assets::Sprite("slider_track");
+  look.fill = Assets::Sprite("slider_fill");
+  look.handle = Assets::Sprite("slider_handle");
+  look.trackColor = Color{0.85f, 0.82f, 0.9f, 1};
+  look.fillColor = kGreenButton;
+  look.handleSize = {44, 44};
+  auto sliderRow = [&](const std::string& name, const std::string& icon, float y) {
+    ui::MakeImage(pausePanel, name + "Icon", {ui::anchors::center, {-150, y}, {64, 64}}, Assets::Sprite(icon));
+    return ui::MakeSlider(pausePanel, name, {ui::anchors::center, {45, y}, {250, 26}}, 0, 1, 1, false, look);
+  };
+  auto soundSlider = sliderRow("#SoundSlider", "icon_sound", 105);
+  auto musicSlider = sliderRow("#MusicSlider", "icon_music", 15);
+  auto resume = PanelButton(pausePanel, "#ResumeButton", {0, -90}, {300, 84}, "Resume", kGreenButton);
+  auto retryFromPause = PanelButton(pausePanel, "#RetryButton", {-85, -195}, {160, 72}, "Retry", kOrangeButton);
+  // Quitting a level half-played gives it up, as running out of moves would.
+  auto quitFromPause = PanelButton(pausePanel, "#QuitFromLose", {85, -195}, {160, 72}, "Quit", kPinkButton);
+
   auto faderGlobal = ui::MakeImage(popups, "FaderGlobal", ui::Place::Fill(), {}, Color{0, 0, 0, 0});
   faderGlobal->raycastTarget = false;
   faderGlobal->object().SetActive(false);
+  // The retry fade's overlay; it takes presses so nothing is pressed once the level is left.
+  auto menuFader = ui::MakeImage(popups, "MenuFader", ui::Place::Fill(), {}, Color{0, 0, 0, 0});
+  menuFader->object().SetActive(false);
 
   // [SECTION] Controllers
   MakeSoundControllerObject(e);
@@ -169,6 +259,17 @@ void BuildGameScene(qy::Engine& e) {
   auto uic = uiObj->AddComponent<UIController>();
   uic->fader = faderS->objectRef();
   uic->alertPanelRect = ui::RectOf(alert).self<qy::RectTransform>();
+  uic->winPanelRect = ui::RectOf(winPanel).self<qy::RectTransform>();
+  uic->losePanelRect = ui::RectOf(losePanel).self<qy::RectTransform>();
+  uic->pausePanelRect = ui::RectOf(pausePanel).self<qy::RectTransform>();
+  uic->stars = winStars;
+  uic->winParticles = winParticles;
+  uic->soundSlider = soundSlider;
+  uic->musicSlider = musicSlider;
+  uic->menuFader = menuFader->objectRef();
+  for (auto& b : {pauseButton, quitFromWin, retryFromLose, quitFromLose, resume, retryFromPause, quitFromPause})
+    b->onClick.Add([uic] { uic->ButtonClick(); });
+  for (auto& sl : {soundSlider, musicSlider}) sl->onValueChanged.Add([uic](float) { uic->OnSliderValueChanged(); });
   uic->scoreTxt = scoreTxt;
   uic->movesTxt = movesTxt;
   uic->levelTxt = levelTxt;

@@ -1,8 +1,13 @@
 #include "ui/ui_controller.hpp"
 
 #include <charconv>
+#include <stdexcept>
 
+#include "audio/sound_controller.hpp"
 #include "board/game_controller.hpp"
+#include "menu/menu_fader.hpp"
+#include "platform/log.hpp"
+#include "platform/ui/event_system.hpp"
 
 namespace game {
 
@@ -11,6 +16,16 @@ const Save::Level* CurrentLevel() {
   auto& ld = GameController::levelData;
   return ld ? ld->levelInfo.get() : nullptr;
 }
+
+// One frame of a pop-up's slide: about a seventh of the way at 60 frames per second.
+float Slide(float from, float goal) {
+  float t = std::min(1.0f, 0.85f * float(qy::Time::deltaTime()) * 10.0f);
+  return qy::lerp(from, goal, t);
+}
+
+void MoveTo(qy::RectTransform& rect, float y) { rect.SetLocalPosition({rect.LocalPosition().x, y}); }
+
+using Sound = SoundController::SoundType;
 }  // namespace
 
 void UIController::InitUI() {
@@ -101,7 +116,7 @@ qy::Ref<qy::RectTransform> UIController::CheckUI(ShowUI ui) const {
     case ShowUI::gameLose: return losePanelRect;
     case ShowUI::pause: return pausePanelRect;
   }
-  return alertPanelRect;
+  throw std::runtime_error("[Quimbly Editor] Undefined ui");
 }
 
 qy::Routine UIController::ShowMessage(std::string message, int duration, ShowUI ui) {
@@ -110,12 +125,9 @@ qy::Routine UIController::ShowMessage(std::string message, int duration, ShowUI 
     if (auto t = label->GetComponent<qy::Text>()) t->text = message;
   float y = rect->LocalPosition().y;
   StartRoutine(GameController::GameSceneFader(nullptr, GameController::FaderFunctions::imperfectBlack), "Fader");
-  auto ease = [](float from, float goal) {
-    float t = std::min(1.0f, 0.85f * float(qy::Time::deltaTime()) * 10.0f);
-    return qy::lerp(from, goal, t);
-  };
   while (true) {
-    y = y > 0 ? ease(y, 0) : ease(y, -1503);
+    // The goal lies a little past the parking line, so the eased slide crosses it.
+    y = y > 0 ? Slide(y, kShownY) : Slide(y, kPanelParkedY - 3);
     float x = rect->LocalPosition().x;
     rect->SetLocalPosition({x, y});
     if (y > 0 && y < 1) {
@@ -123,14 +135,136 @@ qy::Routine UIController::ShowMessage(std::string message, int duration, ShowUI 
       y = 0;
       co_await qy::Wait::Seconds(duration);
       co_await qy::Wait::EndOfFrame();
-    } else if (y < -1500) {
-      rect->SetLocalPosition({x, 1500});
+    } else if (y < kPanelParkedY) {
+      rect->SetLocalPosition({x, kAlertParkedY});
       StartRoutine(GameController::GameSceneFader(nullptr, GameController::FaderFunctions::fromImperfectBlack), "Fader");
       co_await qy::Wait::EndOfFrame();
       co_return;
     } else {
       co_await qy::Wait::EndOfFrame();
     }
+  }
+}
+
+qy::Routine UIController::ShowMessage(std::vector<std::string> message, bool show, ShowUI ui, std::vector<int> p) {
+  auto rect = CheckUI(ui);
+  while (true) {
+    if (blockHidingOfMessage) {
+      co_await qy::Wait::Until([this] { return !blockHidingOfMessage; });
+      continue;
+    }
+    // A level can end while the opening alert or "Refresh..." is still up: its pop-up waits
+    // for the overlay rather than being lost.
+    if (show && OverlayUp()) {
+      co_await qy::Wait::Until([this] { return !OverlayUp(); });
+      continue;
+    }
+    if (!show && !OverlayUp()) co_return;
+    break;
+  }
+  float y = rect->LocalPosition().y;
+  float goal = kPanelParkedY;
+  if (show) {
+    for (size_t n = 1; n <= message.size(); ++n)
+      if (auto label = rect->objectRef()->FindDescendant("#AlertTxt" + std::to_string(n)))
+        if (auto t = label->GetComponent<qy::Text>()) t->text = message[n - 1];
+    StartRoutine(GameController::GameSceneFader(nullptr, GameController::FaderFunctions::imperfectBlack), "Fader");
+    goal = kShownY;
+    StartRoutine(BlockVariable(1), "BlockVariable");
+  }
+  while (true) {
+    y = Slide(y, goal);
+    MoveTo(*rect, y);
+    if (goal - 1.5f < y && y < goal + 1.5f) {
+      MoveTo(*rect, goal);
+      if (!show) {
+        StartRoutine(GameController::GameSceneFader(nullptr, GameController::FaderFunctions::fromImperfectBlack), "Fader");
+      } else if (ui == ShowUI::gameWin) {
+        if (p.empty()) qy::Log::Error("[Quimbly Editor] The win pop-up was shown without its star count");
+        else StartRoutine(StarsShow(p[0]), "StarsShow");
+        if (winParticles) winParticles->Play();
+      }
+      co_await qy::Wait::EndOfFrame();
+      co_return;
+    }
+    co_await qy::Wait::EndOfFrame();
+  }
+}
+
+qy::Routine UIController::BlockVariable(int duration) {
+  blockHidingOfMessage = true;
+  co_await qy::Wait::Seconds(duration);
+  blockHidingOfMessage = false;
+}
+
+qy::Routine UIController::StarsShow(int starCount) {
+  for (int i = 0; i < starCount && size_t(i) < stars.size(); ++i) {
+    // A star shows only when every star before it was reached.
+    if (i > 0) {
+      auto& info = GameController::gameInfo;
+      if (!info || i - 1 >= 2 || !info->hasStar[i - 1]) co_return;
+    }
+    stars[size_t(i)]->SetActive(true);
+    SoundController::PlaySound(Sound::clickOpen);
+    co_await qy::Wait::Seconds(0.5);
+  }
+}
+
+void UIController::UpdateSliders() {
+  musicSlider->SetValue(SoundController::musicActive() ? musicSlider->maxValue : musicSlider->minValue);
+  soundSlider->SetValue(SoundController::soundActive ? soundSlider->maxValue : soundSlider->minValue);
+}
+
+void UIController::ButtonClick() {
+  SoundController::PlaySound(Sound::clickOpen);
+  const std::string name = qy::EventSystem::currentSelectedName();
+  if (name == "#PauseButton") {
+    UpdateSliders();
+    // Pause never queues behind another pop-up: pressed while one is up, it does nothing.
+    if (OverlayUp()) return;
+    StartRoutine(ShowMessage(std::vector<std::string>{""}, true, ShowUI::pause, {}), "ShowMessage");
+  } else if (name == "#ResumeButton") {
+    StartRoutine(ShowMessage(std::vector<std::string>{""}, false, ShowUI::pause, {}), "ShowMessage");
+  } else if (name == "#RetryButton") {
+    SoundController::PlaySound(Sound::clickOpen);
+    LeaveLevel(true);
+  } else if (name == "#QuitFromWin" || name == "#QuitFromLose") {
+    LeaveLevel(false);
+  }
+}
+
+void UIController::LeaveLevel(bool retry) {
+  if (retry) {
+    // The hand-off is left as it is, so the same level starts again, and no energy is spent.
+    Menu::faderS = menuFader;
+    StartRoutine(Menu::Fader([] { qy::Engine::Current().LoadScene("Game"); }, Menu::FaderFunctions::toBlack), "Fader");
+    return;
+  }
+  StartRoutine(GameController::GameSceneFader(
+                   [] {
+                     auto& e = qy::Engine::Current();
+                     if (e.HasScene("Menu")) {
+                       e.LoadScene("Menu");
+                     } else {
+                       // Never a black screen: without a menu, the level starts again.
+                       qy::Log::Info("[Quimbly Editor] There is no \"Menu\" scene; the level starts again");
+                       e.LoadScene("Game");
+                     }
+                   },
+                   GameController::FaderFunctions::toBlack),
+               "Fader");
+}
+
+void UIController::OnSliderValueChanged() {
+  using SS = SoundController::SoundSettings;
+  using MS = SoundController::MusicSettings;
+  const std::string name = qy::EventSystem::currentSelectedName();
+  if (name == "#SoundSlider" && soundSlider) {
+    if (soundSlider->value == soundSlider->maxValue) SoundController::UpdateSoundSettings(SS::enabled, MS::current);
+    else if (soundSlider->value == soundSlider->minValue) SoundController::UpdateSoundSettings(SS::disabled, MS::current);
+  } else if (name == "#MusicSlider" && musicSlider) {
+    if (musicSlider->value == musicSlider->maxValue) SoundController::UpdateSoundSettings(SS::current, MS::enabled);
+    else if (musicSlider->value == musicSlider->minValue) SoundController::UpdateSoundSettings(SS::current, MS::disabled);
   }
 }
 

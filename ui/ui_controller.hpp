@@ -1,6 +1,7 @@
 // The game scene's interface: the level's labels, the progress bar with its star markers,
 // and the pop-ups that slide in over the board.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@
 
 namespace game {
 
-enum class ShowUI { defaultAlert = 0, gameWin = 1, gameLose = 2, pause = 3 };
+enum class ShowUI : int32_t { defaultAlert = 0, gameWin = 1, gameLose = 2, pause = 3 };
 
 class UIController : public qy::Behaviour<UIController> {
  public:
@@ -30,6 +31,8 @@ class UIController : public qy::Behaviour<UIController> {
   std::vector<qy::Ref<qy::Object>> headerStars;
   std::vector<qy::Ref<qy::Object>> headerStars_enabled = std::vector<qy::Ref<qy::Object>>(3);
   std::string starGameobjectName;
+  // The overlay the menu's fader darkens while this scene is up (the retry fade).
+  qy::Ref<qy::Object> menuFader;
   // Kept by the code
   bool blockHidingOfMessage = false;
   float curTargetPer = 0;
@@ -45,11 +48,35 @@ class UIController : public qy::Behaviour<UIController> {
   void goalSet(int value);
   qy::Routine MoveSlider();
   qy::Routine Loop(std::function<bool()> arg, float timing);
+  qy::Routine StarsShow(int starCount);
+  void UpdateSliders();
+
+  // Pop-up positions: on screen at 0; a hidden panel rests below, a finished alert above.
+  static constexpr float kShownY = 0;
+  static constexpr float kPanelParkedY = -1500;
+  static constexpr float kAlertParkedY = 1500;
+
   // The self-hiding alert: slides in, stays `duration` seconds, slides out.
   qy::Routine ShowMessage(std::string message, int duration, ShowUI ui);
+  // A panel slides in (show) or out. For the win panel p[0] is the star count for StarsShow.
+  // A show that finds another pop-up up (or a fade under way) waits until it is over.
+  qy::Routine ShowMessage(std::vector<std::string> message, bool show, ShowUI ui, std::vector<int> p);
+  // The rectangle of a pop-up; throws for a value outside ShowUI.
   qy::Ref<qy::RectTransform> CheckUI(ShowUI ui) const;
+  // Keeps panels from being hidden for `duration` seconds.
+  qy::Routine BlockVariable(int duration);
+
+  // The in-level buttons, told apart by the name of the control just pressed.
+  void ButtonClick();
+  // The pause panel's sound and music sliders: only their two ends switch.
+  void OnSliderValueChanged();
+
+  // A pop-up is up or a fade is under way.
+  bool OverlayUp() const { return fader && fader->activeSelf(); }
 
  private:
+  // Fades to black and loads the scene; "Menu" falls back to this level when it doesn't exist.
+  void LeaveLevel(bool retry);
   int defaultMaxScore_ = 0;
 };
 

@@ -325,6 +325,145 @@ Pixmap PixelWhite() {
     return cv.ToPixmap();
 }
 
+
+// [SECTION] Pop-ups: the win, lose and pause panels and their pieces.
+
+// A candy-box frame: a glossy berry rim around a cream body, with a soft header glow where the
+// title sits.
+Pixmap PopupPanel() {
+    constexpr int W = 460, H = 560;
+    Canvas cv(W, H);
+    const Vec2 c{W / 2.0f, H / 2.0f - 4};
+    auto box = [c](Vec2 p) { return SdRoundBox(p, c, {W / 2.0f - 10, H / 2.0f - 12}, 46); };
+    cv.FillSolid([&](Vec2 p) { return box(p - Vec2{0, 7}); }, Rgba{0.12f, 0.03f, 0.16f, 0.35f}, 8.0f);
+    // The rim: darker at its lower edge, with a bright lip along the top.
+    cv.FillSolid(box, Hex(0x8A1E63));
+    cv.Fill([&](Vec2 p) { return box(p - Vec2{0, -2}) + 3.0f; },
+            [](Vec2 p, float) { return Mix(Hex(0xFF7DBE), Hex(0xD23C8E), p.y / H); });
+    cv.Fill([&](Vec2 p) { return std::max(std::abs(box(p) + 6.0f) - 2.0f, p.y - H * 0.35f); },
+            [](Vec2 p, float) { return Rgba{1, 1, 1, 0.55f * (1.0f - p.y / (H * 0.35f))}; }, 1.5f);
+    // The body, inset, with a recessed edge.
+    auto body = [&](Vec2 p) { return box(p) + 17.0f; };
+    cv.FillSolid([&](Vec2 p) { return body(p) - 1.5f; }, Hex(0xA83277));
+    cv.Fill(body, [](Vec2 p, float d) {
+        Rgba base = Mix(Hex(0xFFF9FC), Hex(0xFCE7F2), (p.y - 20) / (H - 40));
+        // Inner shadow along the top edge of the body.
+        float shade = Smoothstep(0.0f, 14.0f, -d);
+        return Mix(Hex(0xE9BCD6), base, 0.35f + 0.65f * shade);
+    });
+    // Header glow behind the title.
+    cv.Fill([&](Vec2 p) { return std::max(body(p), SdEllipse(p, {W / 2.0f, 40}, 210, 80)); },
+            [](Vec2 p, float) { return Rgba{1.0f, 0.86f, 0.95f, 0.7f * Clamp01(1.2f - (p.y - 20) / 100)}; }, 20.0f);
+    // Sugar sprinkles along the rim.
+    const std::array<uint32_t, 4> sprinkles{0xFFF3A0, 0x9EE8FF, 0xFFFFFF, 0xB6F59A};
+    for (int k = 0; k < 26; ++k) {
+        float t = (k + 0.5f) / 26.0f;
+        // Walk the rim: top, right, bottom, left.
+        Vec2 q;
+        float per = t * 4;
+        if (per < 1) q = {30 + per * (W - 60), 19};
+        else if (per < 2) q = {W - 20.0f, 36 + (per - 1) * (H - 84)};
+        else if (per < 3) q = {W - 30 - (per - 2) * (W - 60), H - 28.0f};
+        else q = {20, H - 48 - (per - 3) * (H - 84)};
+        float ang = Hash2(k, 3, 77) * 3.14f;
+        Vec2 d = Rotate({5, 0}, ang);
+        cv.FillSolid([&](Vec2 p) { return SdCapsule(p, q - d, q + d, 1.8f); }, Hex(sprinkles[size_t(k) % 4], 0.9f));
+    }
+    return cv.ToPixmap();
+}
+
+// An empty star socket, pressed into the panel.
+Pixmap StarSlot() {
+    Canvas cv(64, 64);
+    const auto v = FivePointStar({32, 34}, 26);
+    auto star = [&v](Vec2 p) { return SdPolygon(p, v) - 3.0f; };
+    cv.FillSolid([&](Vec2 p) { return star(p + Vec2{0, 1.5f}); }, Rgba{1, 1, 1, 0.9f}, 1.5f);
+    cv.Fill(star, [](Vec2 p, float d) {
+        float inner = Smoothstep(0.0f, 6.0f, -d);
+        return Mix(Hex(0xC590B4), Mix(Hex(0xE8C9DC), Hex(0xF3DDEA), p.y / 64), inner);
+    });
+    return cv.ToPixmap();
+}
+
+// A blue candy that has run out of luck: closed eyes and a frown.
+Pixmap LoseBadge() {
+    Canvas cv(128, 128);
+    const Vec2 c{64, 62};
+    GlossyStyle st;
+    st.base = Hex(0x6F8BE0);
+    st.outline = Hex(0x23346E);
+    st.outlineWidth = 3.0f;
+    st.bevel = 20.0f;
+    st.gloss = 0.6f;
+    st.specular = 0.8f;
+    st.shadowOffset = {0, 4};
+    DrawGlossy(
+        cv, [c](Vec2 p) { return SdCircle(p, c, 50); }, st, c + Vec2{-14, -24}, {22, 12});
+    const Rgba ink = Hex(0x1E2A5A);
+    // Closed eyes: small downward arcs.
+    for (float ex : {-18.0f, 18.0f}) {
+        Vec2 e = c + Vec2{ex, -4};
+        cv.FillSolid([e](Vec2 p) { return std::max(std::abs(SdCircle(p, e + Vec2{0, -6}, 9)) - 2.2f, e.y - 1 - p.y); }, ink);
+    }
+    // Frown.
+    Vec2 m = c + Vec2{0, 30};
+    cv.FillSolid([m](Vec2 p) { return std::max(std::abs(SdCircle(p, m, 16)) - 2.6f, p.y - (m.y - 7)); }, ink);
+    // A tear.
+    Vec2 t = c + Vec2{25, 10};
+    cv.FillSolid([t](Vec2 p) { return SmoothMin(SdCircle(p, t, 5), SdCircle(p, t + Vec2{0, -7}, 1.2f), 5); }, Hex(0xBFEFFF, 0.95f));
+    return cv.ToPixmap();
+}
+
+// A round glossy badge in the panel's berry colour with a white symbol on it.
+template <class Symbol>
+Pixmap RoundBadge(int size, uint32_t base, uint32_t outline, Symbol symbol) {
+    Canvas cv(size, size);
+    const float r = size * 0.43f;
+    const Vec2 c{size / 2.0f, size / 2.0f - 1};
+    GlossyStyle st;
+    st.base = Hex(base);
+    st.outline = Hex(outline);
+    st.outlineWidth = 2.5f;
+    st.bevel = r * 0.45f;
+    st.gloss = 0.55f;
+    st.shadowOffset = {0, 3};
+    DrawGlossy(
+        cv, [c, r](Vec2 p) { return SdCircle(p, c, r); }, st, c + Vec2{-r * 0.25f, -r * 0.5f}, {r * 0.5f, r * 0.25f});
+    auto sdf = [&](Vec2 p) { return symbol((p - c) * (64.0f / size)) * (size / 64.0f); };
+    cv.FillSolid([&](Vec2 p) { return sdf(p - Vec2{0, 1.5f}); }, Scale(Hex(outline), 0.8f));
+    cv.FillSolid(sdf, Hex(0xFFFFFF));
+    return cv.ToPixmap();
+}
+
+float PauseSymbol(Vec2 p) {
+    return std::min(SdRoundBox(p, {-7, 0}, {4, 12}, 2), SdRoundBox(p, {7, 0}, {4, 12}, 2));
+}
+
+float SoundSymbol(Vec2 p) {
+    const std::vector<Vec2> cone{{-14, -5}, {-7, -5}, {2, -13}, {2, 13}, {-7, 5}, {-14, 5}};
+    float d = SdPolygon(p, cone) - 1.0f;
+    for (float r : {9.0f, 16.0f}) {
+        float arc = std::abs(SdCircle(p, {1, 0}, r)) - 1.8f;
+        arc = std::max(arc, std::abs(p.y) - r * 0.62f);
+        arc = std::max(arc, 4.0f - p.x);
+        d = std::min(d, arc);
+    }
+    return d;
+}
+
+float MusicSymbol(Vec2 p) {
+    float d = SdEllipse(p, {-7, 10}, 6.5f, 5);
+    d = std::min(d, SdEllipse(p, {9, 6}, 6.5f, 5));
+    d = std::min(d, SdRoundBox(p, {-1.5f, -3}, {1.6f, 13}, 1));
+    d = std::min(d, SdRoundBox(p, {14.5f, -7}, {1.6f, 13}, 1));
+    const std::vector<Vec2> beam{{-3, -16}, {16, -20}, {16, -13}, {-3, -9}};
+    return std::min(d, SdPolygon(p, beam));
+}
+
+Pixmap ButtonPause() { return RoundBadge(80, 0xFF5FA8, 0x8E1450, PauseSymbol); }
+Pixmap IconSound() { return RoundBadge(64, 0xB469E0, 0x4E1A78, SoundSymbol); }
+Pixmap IconMusic() { return RoundBadge(64, 0xB469E0, 0x4E1A78, MusicSymbol); }
+
 }  // namespace
 
 void AddUiSprites(std::vector<SpriteEntry>& out) {
@@ -348,6 +487,12 @@ void AddUiSprites(std::vector<SpriteEntry>& out) {
                               {"map_button_completed", [] { return MapButton(MapState::completed); }},
                               {"goal_background", GoalBackground},
                               {"pixel", PixelWhite},
+                              {"popup_panel", PopupPanel},
+                              {"star_slot", StarSlot},
+                              {"lose_badge", LoseBadge},
+                              {"button_pause", ButtonPause},
+                              {"icon_sound", IconSound},
+                              {"icon_music", IconMusic},
                           });
 }
 

@@ -114,8 +114,14 @@ TEST_F(ProgressProcess, ALevelRunPlaysWithTheSavedProgressAndShowsItAsTheFileHol
   EXPECT_EQ(saved->levels[0]->score, 900);
   EXPECT_EQ(saved->levels[2]->status, Save::LevelStatus::locked);
   EXPECT_EQ(saved->boostersCount, (std::array<int32_t, 3>{1, 2, 3}));
-  // The hand-off wrote the progress before the level: the state shows exactly that text.
-  EXPECT_NE(StateLine(r.out).find("\"save\":" + qy::Files::ReadAllText(SavePath()).value_or("?") + ","),
+  // The hand-off wrote the progress before the level: the state shows exactly that text, but for
+  // the close time, which the board's quit stamp has moved on since.
+  auto withoutCloseTime = [](std::string t) {
+    auto at = t.find("\"closeTime\":\"");
+    if (at != std::string::npos) t.erase(at, t.find('"', at + 13) + 1 - at);
+    return t;
+  };
+  EXPECT_NE(withoutCloseTime(StateLine(r.out)).find("\"save\":" + withoutCloseTime(qy::Files::ReadAllText(SavePath()).value_or("?")) + ","),
             std::string::npos);
 }
 

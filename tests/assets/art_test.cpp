@@ -75,7 +75,7 @@ const std::map<std::string, Size>& Expected() {
                               "booster_multi", "map_button_locked", "map_button_open", "map_button_completed"})
             s[n] = {96, 96};
         for (const char* n : {"cell", "cell_mask", "red_cross"}) s[n] = {100, 100};
-        for (const char* n : {"star_on", "star_off", "goal_background"}) s[n] = {64, 64};
+        for (const char* n : {"star_on", "star_off", "goal_background", "star_slot", "icon_sound", "icon_music"}) s[n] = {64, 64};
         for (const char* n : {"particle_red", "particle_green", "particle_blue", "particle_yellow", "particle_orange",
                               "particle_purple", "particle_ice", "particle_rock", "particle_cookie"})
             s[n] = {24, 24};
@@ -89,6 +89,9 @@ const std::map<std::string, Size>& Expected() {
         s["slider_handle"] = {40, 40};
         s["cloud"] = {256, 128};
         s["pixel"] = {1, 1};
+        s["popup_panel"] = {460, 560};
+        s["lose_badge"] = {128, 128};
+        s["button_pause"] = {80, 80};
         return s;
     }();
     return sizes;

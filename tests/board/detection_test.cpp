@@ -172,14 +172,15 @@ TEST_F(Detection, LockedCellsAndHolesAreNeverHit) {
 }
 
 TEST_F(Detection, SetupModeOnAStillBoardChangesNothing) {
-  Load({"R G B", "G B R", "B R G"});
+  // No line, and one move (the yellow at [2, 2] into the last column), so nothing is shuffled.
+  Load({"R G B Y", "G B R Y", "B R Y O", "Y O P B"});
   std::vector<CandyType> before;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) before.push_back(At(i, j));
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) before.push_back(At(i, j));
   auto h = gc().StartRoutine(gc().FindDuplicates(true, nullptr, GC::Direction::up, false));
   EXPECT_TRUE(h.done());  // set-up mode never waits
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) EXPECT_EQ(At(i, j), before[size_t(i * 3 + j)]);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(At(i, j), before[size_t(i * 4 + j)]);
   EXPECT_TRUE(gc().canTouch);
 }
 

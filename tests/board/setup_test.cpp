@@ -36,10 +36,13 @@ TEST_F(CellCodes, EveryCodeFillsTheGridsAsTheTableSays) {
       {11, BlockID::candy, false, 4, BlockID::nil, true, false, true, true},
       {12, BlockID::candy, false, 5, BlockID::nil, true, false, true, true},
   };
-  // Codes 0..6 along row 0, 7..12 along row 1 (and one more random candy).
-  Save::Level l = MakeLevel({"? ? ? ? ? ? ?", "? ? ? ? ? ? ?"});
+  // Codes 0..6 along row 0, 7..12 along row 1 (and one more random candy); row 2 holds one move
+  // (B B R B), so the end of the set-up scan never shuffles the fixed colours.
+  Save::Level l = MakeLevel({"? ? ? ? ? ? ?", "? ? ? ? ? ? ?", "? ? ? ? ? ? ?"});
   l.savedBlock.clear();
   for (int k = 0; k < 14; ++k) l.savedBlock.push_back({k / 7, k % 7, k < 13 ? cases[k].code : 3});
+  const int lastRow[] = {9, 9, 7, 9, 12, 11, 10};
+  for (int j = 0; j < 7; ++j) l.savedBlock.push_back({2, j, lastRow[j]});
   Load(l);
   for (int k = 0; k < 13; ++k) {
     const CellCase& c = cases[k];
@@ -218,7 +221,13 @@ TEST_F(BoardSetup, GreetingWithAndWithoutStartMessages) {
 }
 
 TEST_F(BoardSetup, GreetingShowsOnceTheFadeInHasEnded) {
-  Load({"? ? ?", "? ? ?", "? ? ?"});
+  // Fixed colours with a move (R R G over G B R), so the set-up shows no "Refresh..." first.
+  Save::Level l = MakeLevel({"? ? ?", "? ? ?", "? ? ?"});
+  l.savedBlock.clear();
+  const int codes[3][3] = {{7, 7, 8}, {8, 9, 7}, {9, 8, 10}};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) l.savedBlock.push_back({i, j, codes[i][j]});
+  Load(l);
   auto faderObj = gc().faderS;
   ASSERT_TRUE(faderObj->activeSelf());  // the fade from black is under way
   auto* u = gc().ui();

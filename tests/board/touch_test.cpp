@@ -19,7 +19,8 @@ TEST(SwipeDirections, ByTheLargerComponent) {
 
 class Touch : public BoardFixture {
  protected:
-  const std::vector<std::string> kStill{"R G B Y", "G B Y R", "B Y R G", "Y R G B"};
+  // No line; the last row holds the one move, so the end of a move never shuffles this board.
+  const std::vector<std::string> kStill{"R G B Y", "G B Y R", "B Y R G", "Y R G B", "O O P O"};
 
   qy::Vec2 Px(qy::Vec3 world) {
     auto p = gc().mainCamera->WorldToScreenPoint(world);
@@ -85,12 +86,12 @@ TEST_F(Touch, SwipeThatMakesALineClearsItAndCostsAMove) {
 TEST_F(Touch, SwipesOffTheBoardAndIntoBlockersAreRefused) {
   struct Case { std::vector<std::string> rows; int i, j; qy::Vec2 d; };
   const Case cases[] = {
-      {{"R G B", "G B R", "B R G"}, 0, 0, {0, 0.3f}},    // row 0 up
-      {{"R I:G B", "G B R", "B R G"}, 0, 0, {0.3f, 0}},  // into ice
-      {{"R # B", "G B R", "B R G"}, 0, 0, {0.3f, 0}},    // into a rock
-      {{"R L B", "G B R", "B R G"}, 0, 0, {0.3f, 0}},    // into a locked tile
-      {{"R . B", "G B R", "B R G"}, 0, 0, {0.3f, 0}},    // into a hole
-  };
+      {{"R G B", "G B R", "B R G", "Y Y O", "O P Y"}, 0, 0, {0, 0.3f}},    // row 0 up
+      {{"R I:G B", "G B R", "B R G", "Y Y O", "O P Y"}, 0, 0, {0.3f, 0}},  // into ice
+      {{"R # B", "G B R", "B R G", "Y Y O", "O P Y"}, 0, 0, {0.3f, 0}},    // into a rock
+      {{"R L B", "G B R", "B R G", "Y Y O", "O P Y"}, 0, 0, {0.3f, 0}},    // into a locked tile
+      {{"R . B", "G B R", "B R G", "Y Y O", "O P Y"}, 0, 0, {0.3f, 0}},    // into a hole
+  };  // the last two rows keep one move on every board, so nothing is shuffled
   for (auto& c : cases) {
     Load(c.rows);
     auto before = Colours();

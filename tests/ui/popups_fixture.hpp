@@ -1,0 +1,40 @@
+// The "Game" scene with a small level, its interface controller and the pop-ups' positions.
+#pragma once
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/image.hpp"
+#include "tests/board/board_fixture.hpp"
+
+namespace game::test {
+
+struct PopupsFixture : BoardFixture {
+  UIController& uic() { return *gc().ui(); }
+  float Y(ShowUI ui) { return uic().CheckUI(ui)->LocalPosition().y; }
+  bool Darkened() { return uic().OverlayUp(); }
+  std::string Label(ShowUI ui, const std::string& name) {
+    return uic().CheckUI(ui)->objectRef()->FindDescendant(name)->GetComponent<qy::Text>()->text;
+  }
+  // A level on a small board that stays put: no line to clear at the start.
+  void LoadQuiet() { Load({"R G B R", "G B R G", "B R G B", "R G B R"}); }
+  // Steps until the opening alert has gone and its darkening has lifted.
+  void PastTheGreeting() {
+    for (int n = 0; n < 600 && (Darkened() || Y(ShowUI::defaultAlert) != UIController::kAlertParkedY); ++n) Step();
+    ASSERT_FALSE(Darkened());
+  }
+  void Press(const std::string& name) {
+    qy::EventSystem::SetSelectedName(name);
+    uic().ButtonClick();
+  }
+  void Show(ShowUI ui, bool show, std::vector<std::string> texts = {""}, std::vector<int> p = {}) {
+    uic().StartRoutine(uic().ShowMessage(std::move(texts), show, ui, std::move(p)), "ShowMessage");
+  }
+  // Frames until the pop-up rests at y, or -1 past the limit.
+  int FramesUntilAt(ShowUI ui, float y, int max = 600) {
+    for (int n = 0; n <= max; ++n) {
+      if (Y(ui) == y) return n;
+      Step();
+    }
+    return -1;
+  }
+};
+
+}  // namespace game::test
