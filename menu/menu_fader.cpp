@@ -1,11 +1,17 @@
 #include "menu/menu_fader.hpp"
 
 #include "platform/engine.hpp"
+#include "platform/run_state.hpp"
 #include "platform/ui/image.hpp"
 
 namespace game {
 
 namespace {
+
+const qy::RunState::Entry kRunState{"Menu fader", [] {
+  Menu::faderS = {};
+  Menu::fadingSpeed_ = 5;
+}};
 
 float AlphaOf(const qy::Ref<qy::Object>& overlay) {
   auto img = overlay->GetComponent<qy::Image>();

@@ -152,7 +152,7 @@ void BuildGameScene(qy::Engine& e) {
                              Assets::Sprite("panel"), kHeaderColor);
   auto down = ui::MakeImage(canvas, "DownHeader", {ui::anchors::bottomStretch, {0, kDownHeaderHeight / 2}, {0, kDownHeaderHeight}},
                             Assets::Sprite("panel"), kHeaderColor);
-  auto pauseButton = ui::MakeButton(upper, "#PauseButton", {ui::anchors::topLeft, {48, -52}, {64, 64}}, "",
+  auto pauseButton = ui::MakeButton(upper, "#PauseButton", {ui::anchors::topLeft, {54, -56}, {64, 64}}, "",
                                     Assets::Sprite("button_pause"));
   auto levelTxt = HudValue(upper, "#LevelTxt", "LEVEL", -120);
   auto movesTxt = HudValue(upper, "#MovesTxt", "MOVES", 35);
@@ -161,7 +161,8 @@ void BuildGameScene(qy::Engine& e) {
   // The progress bar, with a marker per star threshold along it.
   constexpr float kBarWidth = 400;
   auto barBack = ui::MakeImage(upper, "ProgressBar", {ui::anchors::bottom, {0, 26}, {kBarWidth, 18}}, Assets::Sprite("slider_track"));
-  auto bar = ui::MakeImage(barBack, "ProgressFill", ui::Place::Fill(), Assets::Sprite("slider_fill"));
+  // Candy pink against the grey track, so the player sees the score fill it.
+  auto bar = ui::MakeImage(barBack, "ProgressFill", ui::Place::Fill(), Assets::Sprite("slider_fill"), Color{1.0f, 0.45f, 0.72f, 1});
   bar->fillHorizontal = true;
   bar->fillAmount = 0;
   std::vector<Ref<qy::Object>> headerStars;
@@ -185,8 +186,8 @@ void BuildGameScene(qy::Engine& e) {
   // The overlay darkens the board; it never takes the player's touches.
   faderS->raycastTarget = false;
   faderS->object().SetActive(false);
-  auto alert = ui::MakeImage(popups, "AlertPanel", {ui::anchors::center, {0, 1500}, {440, 150}}, Assets::Sprite("panel"),
-                             Color{0.98f, 0.93f, 1.0f, 1});
+  auto alert = ui::MakeImage(popups, "AlertPanel", {ui::anchors::center, {0, UIController::kAlertParkedY}, {440, 150}},
+                             Assets::Sprite("alert_panel"));
   alert->raycastTarget = false;
   auto alertTxt = ui::MakeText(alert, "#AlertTxt", ui::Place::Fill(20, 10, 20, 10), "", 28, Color{0.35f, 0.12f, 0.45f, 1});
   alertTxt->bold = true;
@@ -210,19 +211,20 @@ void BuildGameScene(qy::Engine& e) {
   auto winParticles = winFx->AddComponent<qy::ParticleSystem>();
   winParticles->sprites = {Assets::Sprite("star_on"), Assets::Sprite("particle_yellow"), Assets::Sprite("particle_red"),
                            Assets::Sprite("particle_blue"), Assets::Sprite("particle_green"), Assets::Sprite("particle_purple")};
-  winParticles->burstCount = 48;
-  winParticles->lifetime = 1.4f;
-  winParticles->speed = 4.5f;
-  winParticles->startSize = 0.28f;
+  winParticles->burstCount = 56;
+  winParticles->lifetime = 1.5f;
+  winParticles->speed = 6.0f;
+  winParticles->startSize = 0.24f;
   winParticles->gravity = 4.0f;
+  winParticles->overInterface = true;
   auto quitFromWin = PanelButton(winPanel, "#QuitFromWin", {0, -180}, {250, 84}, "Continue", kGreenButton);
 
   auto losePanel = Panel(popups, "LosePanel", {460, 470});
   PanelText(losePanel, "#AlertTxt1", 160, "", 42, kPanelTitleColor);
   ui::MakeImage(losePanel, "SadCandy", {ui::anchors::center, {0, 55}, {110, 110}}, Assets::Sprite("lose_badge"));
   PanelText(losePanel, "#AlertTxt2", -45, "", 32, kPanelTextColor);
-  auto retryFromLose = PanelButton(losePanel, "#RetryButton", {-105, -145}, {190, 80}, "Retry", kOrangeButton);
-  auto quitFromLose = PanelButton(losePanel, "#QuitFromLose", {105, -145}, {190, 80}, "Quit", kPinkButton);
+  auto retryFromLose = PanelButton(losePanel, "#RetryButton", {-95, -145}, {172, 80}, "Retry", kOrangeButton);
+  auto quitFromLose = PanelButton(losePanel, "#QuitFromLose", {95, -145}, {172, 80}, "Quit", kPinkButton);
 
   auto pausePanel = Panel(popups, "PausePanel", {460, 560});
   PanelText(pausePanel, "Title", 205, "Paused", 44, kPanelTitleColor);

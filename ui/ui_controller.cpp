@@ -83,8 +83,11 @@ void UIController::SetScore(int score) {
 }
 
 void UIController::goalSet(int value) {
-  if (!movesTxt) throw std::runtime_error("Can't convert value: the moves label is missing");
-  movesTxt->text = std::to_string(value);
+  try {
+    movesTxt->text = std::to_string(value);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("Can't convert value: ") + e.what());
+  }
 }
 
 qy::Routine UIController::MoveSlider() {

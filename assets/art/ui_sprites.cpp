@@ -330,34 +330,34 @@ Pixmap PixelWhite() {
 
 // A candy-box frame: a glossy berry rim around a cream body, with a soft header glow where the
 // title sits.
-Pixmap PopupPanel() {
-    constexpr int W = 460, H = 560;
+Pixmap CandyPanel(const int W, const int H, const int sprinkleCount) {
     Canvas cv(W, H);
     const Vec2 c{W / 2.0f, H / 2.0f - 4};
-    auto box = [c](Vec2 p) { return SdRoundBox(p, c, {W / 2.0f - 10, H / 2.0f - 12}, 46); };
+    const float radius = std::min(46.0f, H * 0.3f);
+    auto box = [c, W, H, radius](Vec2 p) { return SdRoundBox(p, c, {W / 2.0f - 10, H / 2.0f - 12}, radius); };
     cv.FillSolid([&](Vec2 p) { return box(p - Vec2{0, 7}); }, Rgba{0.12f, 0.03f, 0.16f, 0.35f}, 8.0f);
     // The rim: darker at its lower edge, with a bright lip along the top.
     cv.FillSolid(box, Hex(0x8A1E63));
     cv.Fill([&](Vec2 p) { return box(p - Vec2{0, -2}) + 3.0f; },
-            [](Vec2 p, float) { return Mix(Hex(0xFF7DBE), Hex(0xD23C8E), p.y / H); });
+            [H](Vec2 p, float) { return Mix(Hex(0xFF7DBE), Hex(0xD23C8E), p.y / H); });
     cv.Fill([&](Vec2 p) { return std::max(std::abs(box(p) + 6.0f) - 2.0f, p.y - H * 0.35f); },
-            [](Vec2 p, float) { return Rgba{1, 1, 1, 0.55f * (1.0f - p.y / (H * 0.35f))}; }, 1.5f);
+            [H](Vec2 p, float) { return Rgba{1, 1, 1, 0.55f * (1.0f - p.y / (H * 0.35f))}; }, 1.5f);
     // The body, inset, with a recessed edge.
     auto body = [&](Vec2 p) { return box(p) + 17.0f; };
     cv.FillSolid([&](Vec2 p) { return body(p) - 1.5f; }, Hex(0xA83277));
-    cv.Fill(body, [](Vec2 p, float d) {
+    cv.Fill(body, [H](Vec2 p, float d) {
         Rgba base = Mix(Hex(0xFFF9FC), Hex(0xFCE7F2), (p.y - 20) / (H - 40));
         // Inner shadow along the top edge of the body.
         float shade = Smoothstep(0.0f, 14.0f, -d);
         return Mix(Hex(0xE9BCD6), base, 0.35f + 0.65f * shade);
     });
     // Header glow behind the title.
-    cv.Fill([&](Vec2 p) { return std::max(body(p), SdEllipse(p, {W / 2.0f, 40}, 210, 80)); },
+    cv.Fill([&](Vec2 p) { return std::max(body(p), SdEllipse(p, {W / 2.0f, 40}, W * 0.45f, std::min(80.0f, H * 0.3f))); },
             [](Vec2 p, float) { return Rgba{1.0f, 0.86f, 0.95f, 0.7f * Clamp01(1.2f - (p.y - 20) / 100)}; }, 20.0f);
     // Sugar sprinkles along the rim.
     const std::array<uint32_t, 4> sprinkles{0xFFF3A0, 0x9EE8FF, 0xFFFFFF, 0xB6F59A};
-    for (int k = 0; k < 26; ++k) {
-        float t = (k + 0.5f) / 26.0f;
+    for (int k = 0; k < sprinkleCount; ++k) {
+        float t = (k + 0.5f) / static_cast<float>(sprinkleCount);
         // Walk the rim: top, right, bottom, left.
         Vec2 q;
         float per = t * 4;
@@ -371,6 +371,9 @@ Pixmap PopupPanel() {
     }
     return cv.ToPixmap();
 }
+
+Pixmap PopupPanel() { return CandyPanel(460, 560, 26); }
+Pixmap AlertPanel() { return CandyPanel(440, 150, 18); }
 
 // An empty star socket, pressed into the panel.
 Pixmap StarSlot() {
@@ -488,6 +491,7 @@ void AddUiSprites(std::vector<SpriteEntry>& out) {
                               {"goal_background", GoalBackground},
                               {"pixel", PixelWhite},
                               {"popup_panel", PopupPanel},
+                              {"alert_panel", AlertPanel},
                               {"star_slot", StarSlot},
                               {"lose_badge", LoseBadge},
                               {"button_pause", ButtonPause},

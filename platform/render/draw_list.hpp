@@ -25,6 +25,9 @@ struct DrawCmd {
   std::vector<Rect> masks;
   // Clipping (scroll views): drawn only inside this rectangle when w > 0.
   Rect clip;
+  // Short-lived pieces at many sizes (particles): drawn scaled as they are, never given a
+  // scaled copy of their own that would push the lasting pictures out of the cache.
+  bool transient = false;
   // label
   std::string text;
   int fontSize = 24;

@@ -29,6 +29,8 @@ class ParticleSystem : public Behaviour<ParticleSystem> {
   float gravity = 3.0f;      // world units per second squared, downwards
   Color color;
   int sortingOrder = 0;
+  // Drawn over the interface instead of among the world's sprites (a burst over a pop-up).
+  bool overInterface = false;
 
   void AddSprite(SpriteRef s) { sprites.push_back(std::move(s)); }
   // Out-of-range indices are ignored.

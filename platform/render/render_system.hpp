@@ -13,5 +13,7 @@ void ShutdownRendering();
 // The world layer alone: background, sprites and particles, far to near.
 class DrawList;
 void BuildWorldLayer(Engine& engine, DrawList& out);
+// Particles of systems marked overInterface, drawn above the UI canvases.
+void BuildOverlayParticles(Engine& engine, DrawList& out);
 
 }  // namespace qy

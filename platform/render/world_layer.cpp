@@ -23,6 +23,31 @@ Rect ToScreen(const Camera& cam, const Bounds& b) {
   return cam.WorldToScreenRect(lo.xy(), hi.xy());
 }
 
+// The particles of the systems drawn under (or over) the interface.
+void AddParticles(Engine& engine, const Camera& cam, const Rect& screen, bool overInterface, std::vector<Item>& items) {
+  for (auto& ps : engine.FindObjectsOfType<ParticleSystem>()) {
+    if (!ps->enabled() || !ps->isPlaying() || ps->overInterface != overInterface) continue;
+    for (auto& p : ps->particles()) {
+      if (!p.sprite || p.sprite->width <= 0 || p.sprite->height <= 0) continue;
+      float a = ps->AlphaOf(p);
+      if (a <= 0) continue;
+      float aspect = static_cast<float>(p.sprite->width) / static_cast<float>(p.sprite->height);
+      Vec3 size = aspect >= 1 ? Vec3(p.size, p.size / aspect, 0) : Vec3(p.size * aspect, p.size, 0);
+      Rect dst = ToScreen(cam, Bounds{p.position, size});
+      if (!dst.Overlaps(screen)) continue;
+      DrawCmd c;
+      c.kind = DrawCmd::image;
+      c.sprite = p.sprite;
+      c.src = {0, 0, static_cast<float>(p.sprite->width), static_cast<float>(p.sprite->height)};
+      c.dst = dst;
+      c.color = ps->color;
+      c.color.a = a;
+      c.transient = true;
+      items.push_back({p.position.z, ps->sortingOrder, std::move(c)});
+    }
+  }
+}
+
 }  // namespace
 
 void BuildWorldLayer(Engine& engine, DrawList& out) {
@@ -61,28 +86,22 @@ void BuildWorldLayer(Engine& engine, DrawList& out) {
     items.push_back({b.center.z, sr->sortingOrder, std::move(c)});
   }
 
-  for (auto& ps : engine.FindObjectsOfType<ParticleSystem>()) {
-    if (!ps->enabled() || !ps->isPlaying()) continue;
-    for (auto& p : ps->particles()) {
-      if (!p.sprite || p.sprite->width <= 0 || p.sprite->height <= 0) continue;
-      float a = ps->AlphaOf(p);
-      if (a <= 0) continue;
-      float aspect = static_cast<float>(p.sprite->width) / static_cast<float>(p.sprite->height);
-      Vec3 size = aspect >= 1 ? Vec3(p.size, p.size / aspect, 0) : Vec3(p.size * aspect, p.size, 0);
-      Rect dst = ToScreen(cam, Bounds{p.position, size});
-      if (!dst.Overlaps(screen)) continue;
-      DrawCmd c;
-      c.kind = DrawCmd::image;
-      c.sprite = p.sprite;
-      c.src = {0, 0, static_cast<float>(p.sprite->width), static_cast<float>(p.sprite->height)};
-      c.dst = dst;
-      c.color = ps->color;
-      c.color.a = a;
-      items.push_back({p.position.z, ps->sortingOrder, std::move(c)});
-    }
-  }
+  AddParticles(engine, cam, screen, false, items);
 
   // Far (larger z) first; ties by sorting order, then creation order (stable).
+  std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
+    if (x.z != y.z) return x.z > y.z;
+    return x.order < y.order;
+  });
+  for (auto& it : items) out.Add(std::move(it.cmd));
+}
+
+void BuildOverlayParticles(Engine& engine, DrawList& out) {
+  Ref<Camera> camRef = Camera::main();
+  if (!camRef) return;
+  Rect screen{0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())};
+  std::vector<Item> items;
+  AddParticles(engine, *camRef, screen, true, items);
   std::stable_sort(items.begin(), items.end(), [](const Item& x, const Item& y) {
     if (x.z != y.z) return x.z > y.z;
     return x.order < y.order;

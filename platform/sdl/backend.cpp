@@ -129,6 +129,7 @@ bool Draw(Offscreen& o, const DrawList& list, int w, int h, std::string* error) 
     return false;
   }
   Executor ex(o.renderer);
+  ex.SetTargetSurface(o.surface);
   ex.Run(list, w, h);
   SDL_RenderFlush(o.renderer);
   return true;
@@ -196,6 +197,7 @@ OffscreenTarget::OffscreenTarget(int w, int h) : w_(w), h_(h) {
   surface_ = s;
   renderer_ = r;
   executor_ = new Executor(r);
+  executor_->SetTargetSurface(s);
 }
 
 OffscreenTarget::~OffscreenTarget() {

@@ -5,6 +5,10 @@
 //   [SECTION] Running a list
 #include "platform/sdl/executor.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -118,6 +122,30 @@ std::vector<Tap> Taps(int srcLen, int dstLen) {
   return taps;
 }
 
+// Each channel of n pixels (0xAARRGGBB) becomes (channel * ia + c) >> 8, where c already holds
+// the colour's share and the rounding; alpha stays.
+void BlendRow(uint32_t* px, int n, uint32_t ia, uint32_t cb, uint32_t cg, uint32_t cr) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const short m = static_cast<short>(ia);
+  const __m128i mul = _mm_setr_epi16(m, m, m, 256, m, m, m, 256);
+  const __m128i add = _mm_setr_epi16(static_cast<short>(cb), static_cast<short>(cg), static_cast<short>(cr), 0,
+                                     static_cast<short>(cb), static_cast<short>(cg), static_cast<short>(cr), 0);
+  for (; x + 4 <= n; x += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + x));
+    __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), mul), add), 8);
+    __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), mul), add), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(px + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < n; ++x) {
+    uint32_t p = px[x];
+    uint32_t b = ((p & 0xFF) * ia + cb) >> 8, g = (((p >> 8) & 0xFF) * ia + cg) >> 8, r = (((p >> 16) & 0xFF) * ia + cr) >> 8;
+    px[x] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
+  }
+}
+
 // Resamples a region of 0xRRGGBBAA pixels to w x h, as 0xAARRGGBB, with premultiplied averaging
 // so transparent edges don't darken.
 std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h, uint32_t tint) {
@@ -193,6 +221,7 @@ struct Executor::Impl {
   std::vector<Rect> pieces;
 
   ~Impl() {
+    if (veil.tex) SDL_DestroyTexture(veil.tex);
     for (auto& [k, t] : sprites) Release(t);
     for (auto& [k, t] : textLru) SDL_DestroyTexture(t.tex);
   }
@@ -402,7 +431,7 @@ struct Executor::Impl {
       int tw = static_cast<int>(std::ceil(c.dst.w - 0.01f)), th = static_cast<int>(std::ceil(c.dst.h - 0.01f));
       if (tw <= 0 || th <= 0) return;
       uint32_t tint = (uint32_t{Byte(c.color.r)} << 16) | (uint32_t{Byte(c.color.g)} << 8) | Byte(c.color.b);
-      if ((tw != src.w || th != src.h || tint != 0xFFFFFF) && tw * th <= 1 << 20) {
+      if ((tw != src.w || th != src.h || tint != 0xFFFFFF) && tw * th <= 1 << 20 && !c.transient) {
         if (SDL_Texture* sc = ScaledOf(c.sprite, src, tw, th, tint)) {
           SDL_SetTextureAlphaMod(sc, Byte(c.color.a));
           // Opaque pictures (backgrounds, panels) skip the per-pixel blend.
@@ -416,7 +445,84 @@ struct Executor::Impl {
     ForPieces(c, w, h, [&] { SDL_RenderCopyF(r, tex, &src, &dst); });
   }
 
+  // A large see-through fill (a pop-up's darkening) as a texture with the alpha in its pixels:
+  // the software renderer blends those several times faster than a translucent fill.
+  struct Veil {
+    int w = 0, h = 0;
+    uint32_t argb = 0;
+    SDL_Texture* tex = nullptr;
+    std::vector<uint32_t> px;
+  } veil;
+
+  SDL_Texture* VeilOf(int w, int h, uint32_t argb) {
+    if (veil.tex && veil.w == w && veil.h == h && veil.argb == argb) return veil.tex;
+    if (!veil.tex || veil.w != w || veil.h != h) {
+      if (veil.tex) SDL_DestroyTexture(veil.tex);
+      veil.tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (!veil.tex) return nullptr;
+      SDL_SetTextureBlendMode(veil.tex, SDL_BLENDMODE_BLEND);
+    }
+    veil.w = w;
+    veil.h = h;
+    veil.argb = argb;
+    veil.px.assign(static_cast<size_t>(w) * static_cast<size_t>(h), argb);
+    SDL_UpdateTexture(veil.tex, nullptr, veil.px.data(), w * 4);
+    return veil.tex;
+  }
+
+  SDL_Surface* target = nullptr;
+
+  // Blends a see-through colour straight into the target's pixels, inside the command's clip and
+  // the redraw region; false when that isn't possible here.
+  bool BlendIntoTarget(const DrawCmd& c, int w, int h) {
+    if (!target || c.masked || pixelScale != 1.0f || target->format->BytesPerPixel != 4 ||
+        (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
+      return false;
+    float x0 = std::max(0.0f, c.dst.x), y0 = std::max(0.0f, c.dst.y);
+    float x1 = std::min(static_cast<float>(w), c.dst.x + c.dst.w), y1 = std::min(static_cast<float>(h), c.dst.y + c.dst.h);
+    if (c.clip.w > 0) {
+      x0 = std::max(x0, c.clip.x);
+      y0 = std::max(y0, c.clip.y);
+      x1 = std::min(x1, c.clip.x + c.clip.w);
+      y1 = std::min(y1, c.clip.y + c.clip.h);
+    }
+    if (hasRegion) {
+      x0 = std::max(x0, static_cast<float>(region.x));
+      y0 = std::max(y0, static_cast<float>(region.y));
+      x1 = std::min(x1, static_cast<float>(region.x + region.w));
+      y1 = std::min(y1, static_cast<float>(region.y + region.h));
+    }
+    // Whole pixels, as the renderer's own fill covers them.
+    int ix0 = static_cast<int>(std::round(x0)), iy0 = static_cast<int>(std::round(y0));
+    int ix1 = static_cast<int>(std::round(x1)), iy1 = static_cast<int>(std::round(y1));
+    ++stats.fills;
+    if (ix1 <= ix0 || iy1 <= iy0) return true;
+    // Everything queued so far must be in the pixels first.
+    SDL_RenderFlush(r);
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+    const uint32_t a = Byte(c.color.a), ia = 255 - a;
+    const uint32_t cb = Byte(c.color.b) * a + 128, cg = Byte(c.color.g) * a + 128, cr = Byte(c.color.r) * a + 128;
+    for (int y = iy0; y < iy1; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
+      BlendRow(row + ix0, ix1 - ix0, ia, cb, cg, cr);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    return true;
+  }
+
   void Fill(const DrawCmd& c, int w, int h) {
+    if (c.color.a > 0 && c.color.a < 1 && c.dst.w * c.dst.h >= 65536.0f && BlendIntoTarget(c, w, h)) return;
+    if (prescale && pixelScale == 1.0f && c.color.a > 0 && c.color.a < 1 && c.dst.w * c.dst.h >= 65536.0f) {
+      int tw = static_cast<int>(std::ceil(c.dst.w - 0.01f)), th = static_cast<int>(std::ceil(c.dst.h - 0.01f));
+      uint32_t argb = (uint32_t{Byte(c.color.a)} << 24) | (uint32_t{Byte(c.color.r)} << 16) |
+                      (uint32_t{Byte(c.color.g)} << 8) | Byte(c.color.b);
+      if (SDL_Texture* v = tw * th <= 1 << 22 ? VeilOf(tw, th, argb) : nullptr) {
+        SDL_Rect d{static_cast<int>(std::round(c.dst.x)), static_cast<int>(std::round(c.dst.y)), tw, th};
+        ++stats.fills;
+        ForPieces(c, w, h, [&] { SDL_RenderCopy(r, v, nullptr, &d); });
+        return;
+      }
+    }
     SDL_SetRenderDrawBlendMode(r, c.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a));
     SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
@@ -462,6 +568,7 @@ Executor::Executor(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
 }
 Executor::~Executor() = default;
 
+void Executor::SetTargetSurface(SDL_Surface* surface) { impl_->target = surface; }
 void Executor::SetPixelScale(float s) { impl_->pixelScale = s > 0 ? s : 1.0f; }
 const Executor::Stats& Executor::stats() const { return impl_->stats; }
 
@@ -476,7 +583,17 @@ void Executor::Run(const DrawList& list, int w, int h, const Rect* region) {
   SDL_SetRenderDrawColor(m.r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   if (region) SDL_RenderFillRect(m.r, &m.region);
   else SDL_RenderClear(m.r);
+  // Off the target nothing is drawn, and nothing needs a scaled copy or a text texture made
+  // (pop-ups parked off screen, for one). Labels may spill past their box.
+  const Rect view{0, 0, static_cast<float>(w) / m.pixelScale, static_cast<float>(h) / m.pixelScale};
   for (const DrawCmd& c : list.commands()) {
+    if (c.kind == DrawCmd::label) {
+      float spill = static_cast<float>(c.fontSize) * 2;
+      Rect grown{c.dst.x - spill, c.dst.y - spill, c.dst.w + 2 * spill, c.dst.h + 2 * spill};
+      if (!grown.Overlaps(view)) continue;
+    } else if (!c.dst.Overlaps(view)) {
+      continue;
+    }
     // Outside the region a command has nothing to draw; labels may spill past their box.
     if (region && c.kind != DrawCmd::label && !c.dst.Overlaps(*region)) continue;
     switch (c.kind) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace qy {
 
@@ -19,6 +20,9 @@ class Executor {
   Executor(const Executor&) = delete;
   Executor& operator=(const Executor&) = delete;
 
+  // The surface a software renderer draws on, when known: large see-through fills are then
+  // blended straight into its pixels.
+  void SetTargetSurface(SDL_Surface* surface);
   // Output pixels per logical pixel (high-DPI windows), so text renders crisp.
   void SetPixelScale(float s);
   // Clears with the list's background and draws every command; logical size w x h. With a

@@ -90,6 +90,7 @@ const std::map<std::string, Size>& Expected() {
         s["cloud"] = {256, 128};
         s["pixel"] = {1, 1};
         s["popup_panel"] = {460, 560};
+        s["alert_panel"] = {440, 150};
         s["lose_badge"] = {128, 128};
         s["button_pause"] = {80, 80};
         return s;

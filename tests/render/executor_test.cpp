@@ -6,6 +6,7 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/sdl/backend.hpp"
+#include "platform/sdl/executor.hpp"
 #include "render_fixture.hpp"
 
 using namespace qy;
@@ -154,4 +155,55 @@ TEST(DrawPieces, PiecesCoverTheUnionOfMasksOnceInWholePixels) {
       }
   }
   EXPECT_FLOAT_EQ(area, 50 * 50 + 50 * 50 - 25 * 25);
+}
+
+// A large see-through fill (a pop-up's darkening) is blended straight into the surface: the same
+// colour as the renderer's own blend, inside its clip only, odd widths included.
+TEST(Executor, LargeTranslucentFillMatchesTheSmallOneAndKeepsToItsClip) {
+  constexpr int BW = 403, BH = 301;
+  DrawList l;
+  l.background = Color{0.6f, 0.4f, 0.2f, 1};
+  DrawCmd big;
+  big.kind = DrawCmd::fill;
+  big.color = {0, 0, 0.5f, 0.35f};
+  big.dst = {0, 0, BW, BH};
+  big.clip = {0, 0, 301, BH};
+  l.Add(big);
+  DrawCmd small = big;  // under the size that takes the direct blend
+  small.dst = {350, 10, 20, 20};
+  small.clip = {};
+  l.Add(small);
+  std::vector<uint32_t> px;
+  std::string err;
+  ASSERT_TRUE(sdl::RenderOffscreen(l, BW, BH, px, &err)) << err;
+  auto at = [&](int x, int y) { return px[size_t(y) * BW + size_t(x)]; };
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int s = 8; s < 32; s += 8)
+      if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 2) return false;
+    return true;
+  };
+  uint32_t inside = at(0, 0);
+  EXPECT_TRUE(near(inside, at(360, 20))) << std::hex << inside << " vs " << at(360, 20);
+  EXPECT_NEAR(int(inside >> 24), int(0.6 * 255 * 0.65), 2);
+  EXPECT_NEAR(int((inside >> 8) & 0xFF), int(0.2 * 255 * 0.65 + 0.5 * 255 * 0.35), 2);
+  for (int x = 0; x < 301; ++x) ASSERT_EQ(at(x, BH - 1), inside) << x;  // every pixel of a row, tail too
+  EXPECT_EQ(at(301, 0), at(BW - 1, BH - 1)) << "outside the clip";
+  EXPECT_NE(at(301, 0), inside);
+}
+
+// Pop-ups parked off screen cost nothing: no draw, no scaled copy, no text texture.
+TEST(Executor, CommandsOffTheTargetAreSkipped) {
+  sdl::OffscreenTarget t(W, H);
+  ASSERT_TRUE(t.ok());
+  DrawList l = Black();
+  l.Add(Image({0, -1500, 120, 60}));
+  l.Add(Image({10, 10, 30, 30}));
+  DrawCmd label;
+  label.kind = DrawCmd::label;
+  label.text = "parked";
+  label.dst = {0, -1400, 100, 30};
+  l.Add(label);
+  t.Draw(l);
+  EXPECT_EQ(t.executor().stats().images, 1);
+  EXPECT_EQ(t.executor().stats().labels, 0);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/random.hpp"
+#include "platform/render/draw_list.hpp"
 #include "platform/render/particle_system.hpp"
+#include "platform/render/render_system.hpp"
 #include "render_fixture.hpp"
 
 using namespace qy;
@@ -78,4 +80,25 @@ TEST(ParticleSystem, SameSeedSameBurst) {
     return xs;
   };
   EXPECT_EQ(burst(), burst());
+}
+
+// A burst over a pop-up: drawn above the interface, and only there.
+TEST(ParticleSystem, OverInterfaceDrawsAboveTheUiLayerInsteadOfTheWorld) {
+  Fx f;
+  test::MakeCamera(f.e);
+  f.ps->AddSprite(f.a);
+  f.ps->burstCount = 5;
+  f.ps->overInterface = true;
+  f.ps->Play();
+  DrawList world, over;
+  BuildWorldLayer(f.e, world);
+  BuildOverlayParticles(f.e, over);
+  EXPECT_EQ(world.size(), 0u);
+  EXPECT_EQ(over.size(), 5u);
+  f.ps->overInterface = false;
+  DrawList world2, over2;
+  BuildWorldLayer(f.e, world2);
+  BuildOverlayParticles(f.e, over2);
+  EXPECT_EQ(world2.size(), 5u);
+  EXPECT_EQ(over2.size(), 0u);
 }

@@ -13,11 +13,16 @@ struct PopupsFixture : BoardFixture {
   std::string Label(ShowUI ui, const std::string& name) {
     return uic().CheckUI(ui)->objectRef()->FindDescendant(name)->GetComponent<qy::Text>()->text;
   }
-  // A level on a small board that stays put: no line to clear at the start.
-  void LoadQuiet() { Load({"R G B R", "G B R G", "B R G B", "R G B R"}); }
-  // Steps until the opening alert has gone and its darkening has lifted.
+  // A level on a small board that stays put: no line to clear at the start, and a move to make
+  // ([0,2] down), so the board is never shuffled under the pop-ups.
+  void LoadQuiet() { Load({"R R G B", "G B R G", "B G B R", "R B G B"}); }
+  // Steps until the opening alert (and any "Refresh..." of a shuffle) has gone and the
+  // darkening has stayed lifted for half a second.
   void PastTheGreeting() {
-    for (int n = 0; n < 600 && (Darkened() || Y(ShowUI::defaultAlert) != UIController::kAlertParkedY); ++n) Step();
+    for (int n = 0, quiet = 0; n < 1200 && quiet < 30; ++n) {
+      Step();
+      quiet = Darkened() || Y(ShowUI::defaultAlert) != UIController::kAlertParkedY ? 0 : quiet + 1;
+    }
     ASSERT_FALSE(Darkened());
   }
   void Press(const std::string& name) {
