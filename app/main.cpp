@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install.hpp"
 #include "platform/app.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   }
   const qy::AppOptions& opt = *parsed.options;
   qy::ApplyOptions(opt);
+  game::InstallIntoEngine();
   qy::Engine engine;
   qy::InitRendering(engine, !opt.headless);
   qy::InitUI(engine);

@@ -58,7 +58,7 @@ void BM_GameSceneFrame_PopupAndCountUp(benchmark::State& st) {
     st.SkipWithError("no software renderer");
     return;
   }
-  UIController& ui = *GameController::Instance->ui();
+  UIController& ui = *GameController::Instance->ui<UIController>();
   // A score far ahead of its label keeps the count-up going for the whole run.
   GameController::gameInfo->currentScore = 900000000;
   ui.SetScore(GameController::gameInfo->currentScore);

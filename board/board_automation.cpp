@@ -2,10 +2,9 @@
 
 #include "board/game_controller.hpp"
 #include "platform/automation.hpp"
-#include "platform/headless/runner.hpp"
 #include "platform/input.hpp"
 #include "platform/render/camera.hpp"
-#include "ui/ui_automation.hpp"
+#include "board/popup_positions.hpp"
 
 namespace game {
 
@@ -111,13 +110,13 @@ bool BoardSettled() {
 
 void RegisterBoardAutomation() {
   qy::Automation::SetStateMember("board", BoardState);
-  qy::Automation::AddCommand("tap-cell", [](qy::Runner& r, const std::vector<std::string>& w) {
+  qy::Automation::AddCommand("tap-cell", [](qy::Automation::Context& r, const std::vector<std::string>& w) {
     if (w.size() != 3) throw qy::CommandError("usage: tap-cell I J");
     qy::Vec2 c = CellCenter(Board(), ToInt(w[1], "I"), ToInt(w[2], "J"));
     r.PressAndRelease(c);
     return Value(nullptr);
   });
-  qy::Automation::AddCommand("swipe", [](qy::Runner& r, const std::vector<std::string>& w) {
+  qy::Automation::AddCommand("swipe", [](qy::Automation::Context& r, const std::vector<std::string>& w) {
     if (w.size() != 4) throw qy::CommandError("usage: swipe I J up|left|down|right");
     auto& gc = Board();
     int i = ToInt(w[1], "I"), j = ToInt(w[2], "J");
@@ -137,7 +136,7 @@ void RegisterBoardAutomation() {
     r.StepFrames(2);
     return Value(nullptr);
   });
-  qy::Automation::AddCommand("settle", [](qy::Runner& r, const std::vector<std::string>& w) {
+  qy::Automation::AddCommand("settle", [](qy::Automation::Context& r, const std::vector<std::string>& w) {
     if (w.size() > 2) throw qy::CommandError("usage: settle [MAX]");
     int max = w.size() == 2 ? ToInt(w[1], "MAX") : 3600;
     if (max < 0) throw qy::CommandError("settle: MAX must not be negative");

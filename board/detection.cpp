@@ -4,7 +4,6 @@
 #include "platform/log.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "audio/sound_controller.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace game {
 

@@ -11,7 +11,6 @@
 #include "platform/run_state.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/image.hpp"
-#include "ui/ui_controller.hpp"
 
 namespace game {
 
@@ -93,12 +92,6 @@ std::string CellName(const char* pattern, int i, int j) { return Format(pattern,
 qy::Vec2 SpriteSize(const qy::SpriteRef& s) { return s ? s->size() : qy::Vec2{1, 1}; }
 
 }  // namespace
-
-UIController* GameController::ui() const {
-  if (!UIController) return nullptr;
-  auto c = UIController->GetComponent<game::UIController>();
-  return c.TryGet();
-}
 
 // [SECTION] Start-up
 

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "board/board_types.hpp"
+#include "board/level_state.hpp"
+#include "board/ui_interface.hpp"
 #include "board/world_media.hpp"
 #include "data/save.hpp"
 #include "data/scene_connect.hpp"
@@ -30,8 +32,6 @@
 #include "platform/ui/text.hpp"
 
 namespace game {
-
-class UIController;
 
 // The turn-cycle callbacks, in slot order.
 class IGameController {
@@ -57,8 +57,8 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   using BoosterAnimationItem = board::BoosterAnimationItem;
   using Mapping = board::Mapping;
   using Direction = board::Direction;
-  enum class FaderFunctions { toBlackAndBack = 1, fromBlack = 2, imperfectBlack = 3, fromImperfectBlack = 4, toBlack = 5 };
-  using FaderMethods = std::function<void()>;
+  using FaderFunctions = board::FaderFunctions;
+  using FaderMethods = board::FaderMethods;
 
   // [SECTION] Data model: set by the scene
   std::vector<WorldMedia> worldMedias;
@@ -189,8 +189,12 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   // Touch is on and no swap, fall or scan is running: what `settle` waits for.
   bool IsAtRest() const;
 
-  // The interface controller on the object tagged "UIController", or null.
-  game::UIController* ui() const;
+  // The interface controller on the object tagged "UIController", or null. The board calls it
+  // through IUIController; tests and tools may ask for the concrete type (ui<UIController>()).
+  template <class T = IUIController>
+  T* ui() const {
+    return UIController ? UIController->GetComponent<T>().TryGet() : nullptr;
+  }
 
  private:
   void BuildCell(int i, int j, int z, float x, float y, bool flag);

@@ -40,7 +40,7 @@ std::optional<Recolouring> DrawRecolouring(const Grid<FieldCell>& sweets, const 
 #include "platform/log.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/render/sprite_renderer.hpp"
-#include "ui/ui_controller.hpp"
+#include "board/ui_interface.hpp"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "board/turn_cycle.hpp"
 #include "data/progress.hpp"
 #include "platform/log.hpp"
-#include "ui/ui_controller.hpp"
+#include "board/ui_interface.hpp"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_config.hpp"
+#include "data/ad_config.hpp"
 #include "data/save.hpp"
 
 namespace game {

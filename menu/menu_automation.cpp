@@ -9,7 +9,6 @@
 #include "menu/menu.hpp"
 #include "platform/automation.hpp"
 #include "platform/engine.hpp"
-#include "platform/headless/runner.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_view.hpp"
@@ -87,7 +86,7 @@ Value MapState() {
 
 void RegisterMenuAutomation() {
   qy::Automation::SetStateMember("map", MapState);
-  qy::Automation::AddCommand("map-scroll", [](qy::Runner&, const std::vector<std::string>& w) -> Value {
+  qy::Automation::AddCommand("map-scroll", [](qy::Automation::Context&, const std::vector<std::string>& w) -> Value {
     if (w.size() != 2) throw qy::CommandError("usage: map-scroll T (0 = the bottom of the map, 1 = its top)");
     char* end = nullptr;
     double t = std::strtod(w[1].c_str(), &end);

@@ -7,7 +7,10 @@
 namespace qy {
 namespace {
 
-const std::vector<std::string> kListed = {"board", "save", "energy", "coins", "sound"};
+std::vector<std::string>& Listed() {
+  static std::vector<std::string> l;
+  return l;
+}
 
 std::map<std::string, Automation::Command>& Commands() {
   static std::map<std::string, Automation::Command> c;
@@ -43,10 +46,19 @@ json::Value Automation::StateMember(const std::string& name) {
   return nullptr;
 }
 
+void Automation::ListStateMembers(std::vector<std::string> names) { Listed() = std::move(names); }
+
+std::vector<std::string> Automation::StateMemberNames() {
+  std::vector<std::string> out = Listed();
+  for (auto& n : ExtraStateMembers()) out.push_back(n);
+  return out;
+}
+
 std::vector<std::string> Automation::ExtraStateMembers() {
   std::vector<std::string> out;
+  const auto& listed = Listed();
   for (auto& [n, f] : Members())
-    if (std::find(kListed.begin(), kListed.end(), n) == kListed.end()) out.push_back(n);
+    if (std::find(listed.begin(), listed.end(), n) == listed.end()) out.push_back(n);
   return out;
 }
 

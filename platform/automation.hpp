@@ -1,5 +1,6 @@
 // What the game and the backends plug into the automation protocol: extra commands, members of
-// the `state` snapshot, and the renderer's and UI's answers (screenshots, controls).
+// the `state` snapshot, and the renderer's and UI's answers (screenshots, controls). A game module
+// registers here and drives frames through `Automation::Context`; it never sees the runner.
 #pragma once
 #include <functional>
 #include <map>
@@ -8,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.hpp"
 #include "platform/json.hpp"
 #include "platform/math.hpp"
 
 namespace qy {
-
-class Runner;
 
 // Thrown by a command to answer ok:false with this reason; the game goes on.
 class CommandError : public std::runtime_error {
@@ -29,14 +29,36 @@ struct ScreenshotResult {
 
 class Automation {
  public:
+  // What a command may do to the running game besides reading it: step frames and feed input.
+  class Context {
+   public:
+    // Advance frames, delivering queued input one frame at a time.
+    virtual void StepFrames(int n) = 0;
+    // Queues a pointer event; a press and a release never share a frame.
+    virtual void QueuePointer(InputEvent::Type type, Vec2 position) = 0;
+    // Press now, release on the next frame, and step both frames.
+    virtual void PressAndRelease(Vec2 position) = 0;
+    virtual double frameTime() const = 0;
+
+   protected:
+    ~Context() = default;
+  };
+
   // A command answers with the members it adds besides "ok" (an object, or null for none).
-  using Command = std::function<json::Value(Runner&, const std::vector<std::string>& args)>;
+  using Command = std::function<json::Value(Context&, const std::vector<std::string>& args)>;
   static void AddCommand(const std::string& name, Command c);
   static const Command* FindCommand(const std::string& name);
 
-  // A member of `state`; names the protocol lists keep their place, others follow.
+  // A member of `state`. Unset members read as null.
   static void SetStateMember(const std::string& name, std::function<json::Value()> fn);
   static json::Value StateMember(const std::string& name);
+  // The members the protocol lists, in its order: always in the snapshot, null until set.
+  // Installed by the game at start-up; kept by ResetForTests.
+  static void ListStateMembers(std::vector<std::string> names);
+  // The game's members of `state` in snapshot order: the listed ones, then the others in the
+  // order they were first set.
+  static std::vector<std::string> StateMemberNames();
+  // The members set that the protocol does not list, in the order they were first set.
   static std::vector<std::string> ExtraStateMembers();
 
   // Filled by the UI canvas: every active control and label in drawing order.

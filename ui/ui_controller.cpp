@@ -1,10 +1,11 @@
 #include "ui/ui_controller.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
 #include "audio/sound_controller.hpp"
-#include "board/game_controller.hpp"
+#include "board/level_state.hpp"
 #include "menu/menu_fader.hpp"
 #include "platform/log.hpp"
 #include "platform/ui/event_system.hpp"
@@ -13,7 +14,7 @@ namespace game {
 
 namespace {
 const Save::Level* CurrentLevel() {
-  auto& ld = GameController::levelData;
+  auto* ld = board::LevelData();
   return ld ? ld->levelInfo.get() : nullptr;
 }
 
@@ -41,14 +42,14 @@ void UIController::InitUI() {
     if (auto rt = headerStars[k]->GetComponent<qy::RectTransform>())
       rt->anchoredPosition.x = qy::lerp(0, float(starEdge), t);
   }
-  auto& info = GameController::gameInfo;
-  if (levelTxt) levelTxt->text = std::to_string(GameController::levelData ? GameController::levelData->levelNum : 0);
+  auto* info = board::GameInfo();
+  if (levelTxt) levelTxt->text = std::to_string(board::LevelData() ? board::LevelData()->levelNum : 0);
   if (scoreTxt) scoreTxt->text = "0";
   if (movesTxt) movesTxt->text = std::to_string(info ? info->maxMoves : 0);
 }
 
 void UIController::UpdateUI() {
-  auto& info = GameController::gameInfo;
+  auto* info = board::GameInfo();
   if (!info) return;
   if (scoreTxt && std::to_string(info->currentScore) != scoreTxt->text) {
     auto label = scoreTxt;
@@ -57,7 +58,7 @@ void UIController::UpdateUI() {
                        int shown = 0;
                        const std::string& s = label->text;
                        std::from_chars(s.data(), s.data() + s.size(), shown);
-                       if (shown == GameController::gameInfo->currentScore) return true;
+                       if (shown == board::GameInfo()->currentScore) return true;
                        label->text = std::to_string(shown + 1);
                        return false;
                      },
@@ -71,7 +72,7 @@ void UIController::SetScore(int score) {
   curTargetPer = qy::fraction(0, float(defaultMaxScore_), float(score));
   StartRoutine(MoveSlider(), "MoveSlider");
   const Save::Level* lvl = CurrentLevel();
-  auto& info = GameController::gameInfo;
+  auto* info = board::GameInfo();
   for (int k = 0; k < 2 && info && lvl; ++k) {
     int threshold = size_t(k) < lvl->starScore.size() ? lvl->starScore[size_t(k)] : 0;
     if (!info->hasStar[k] && threshold < score) {
@@ -124,10 +125,29 @@ qy::Ref<qy::RectTransform> UIController::CheckUI(ShowUI ui) const {
 
 qy::Routine UIController::ShowMessage(std::string message, int duration, ShowUI ui) {
   auto rect = CheckUI(ui);
+  auto queue = alerts_;
+  if (std::find(queue->pending.begin(), queue->pending.end(), message) != queue->pending.end()) co_return;
+  queue->pending.push_back(message);
+  // Taken off however the routine ends: finished, stopped, or gone with its scene.
+  struct Pending {
+    std::shared_ptr<AlertQueue> q;
+    std::string text;
+    bool sliding = false;
+    ~Pending() {
+      q->pending.erase(std::find(q->pending.begin(), q->pending.end(), text));
+      if (sliding) q->sliding = false;
+    }
+  } pending{queue, message};
+  while (queue->sliding) {
+    // Named: GCC 12 corrupts the frame when a lambda holding a shared_ptr is a co_await temporary.
+    auto free = qy::Wait::Until([queue] { return !queue->sliding; });
+    co_await free;
+  }
+  queue->sliding = pending.sliding = true;
   if (auto label = rect->objectRef()->FindDescendant("#AlertTxt"))
     if (auto t = label->GetComponent<qy::Text>()) t->text = message;
   float y = rect->LocalPosition().y;
-  StartRoutine(GameController::GameSceneFader(nullptr, GameController::FaderFunctions::imperfectBlack), "Fader");
+  StartRoutine(board::GameSceneFader(nullptr, board::FaderFunctions::imperfectBlack), "Fader");
   while (true) {
     // The goal lies a little past the parking line, so the eased slide crosses it.
     y = y > 0 ? Slide(y, kShownY) : Slide(y, kPanelParkedY - 3);
@@ -140,7 +160,7 @@ qy::Routine UIController::ShowMessage(std::string message, int duration, ShowUI 
       co_await qy::Wait::EndOfFrame();
     } else if (y < kPanelParkedY) {
       rect->SetLocalPosition({x, kAlertParkedY});
-      StartRoutine(GameController::GameSceneFader(nullptr, GameController::FaderFunctions::fromImperfectBlack), "Fader");
+      StartRoutine(board::GameSceneFader(nullptr, board::FaderFunctions::fromImperfectBlack), "Fader");
       co_await qy::Wait::EndOfFrame();
       co_return;
     } else {
@@ -158,8 +178,8 @@ qy::Routine UIController::ShowMessage(std::vector<std::string> message, bool sho
     }
     // A level can end while the opening alert or "Refresh..." is still up: its pop-up waits
     // for the overlay rather than being lost.
-    if (show && OverlayUp()) {
-      co_await qy::Wait::Until([this] { return !OverlayUp(); });
+    if (show && (OverlayUp() || !alerts_->pending.empty())) {
+      co_await qy::Wait::Until([this] { return !OverlayUp() && alerts_->pending.empty(); });
       continue;
     }
     if (!show && !OverlayUp()) co_return;
@@ -171,7 +191,7 @@ qy::Routine UIController::ShowMessage(std::vector<std::string> message, bool sho
     for (size_t n = 1; n <= message.size(); ++n)
       if (auto label = rect->objectRef()->FindDescendant("#AlertTxt" + std::to_string(n)))
         if (auto t = label->GetComponent<qy::Text>()) t->text = message[n - 1];
-    StartRoutine(GameController::GameSceneFader(nullptr, GameController::FaderFunctions::imperfectBlack), "Fader");
+    StartRoutine(board::GameSceneFader(nullptr, board::FaderFunctions::imperfectBlack), "Fader");
     goal = kShownY;
     StartRoutine(BlockVariable(1), "BlockVariable");
   }
@@ -181,7 +201,7 @@ qy::Routine UIController::ShowMessage(std::vector<std::string> message, bool sho
     if (goal - 1.5f < y && y < goal + 1.5f) {
       MoveTo(*rect, goal);
       if (!show) {
-        StartRoutine(GameController::GameSceneFader(nullptr, GameController::FaderFunctions::fromImperfectBlack), "Fader");
+        StartRoutine(board::GameSceneFader(nullptr, board::FaderFunctions::fromImperfectBlack), "Fader");
       } else if (ui == ShowUI::gameWin) {
         if (p.empty()) qy::Log::Error("[Quimbly Editor] The win pop-up was shown without its star count");
         else StartRoutine(StarsShow(p[0]), "StarsShow");
@@ -204,7 +224,7 @@ qy::Routine UIController::StarsShow(int starCount) {
   for (int i = 0; i < starCount && size_t(i) < stars.size(); ++i) {
     // A star shows only when every star before it was reached.
     if (i > 0) {
-      auto& info = GameController::gameInfo;
+      auto* info = board::GameInfo();
       if (!info || i - 1 >= 2 || !info->hasStar[i - 1]) co_return;
     }
     stars[size_t(i)]->SetActive(true);
@@ -243,7 +263,7 @@ void UIController::LeaveLevel(bool retry) {
     StartRoutine(Menu::Fader([] { qy::Engine::Current().LoadScene("Game"); }, Menu::FaderFunctions::toBlack), "Fader");
     return;
   }
-  StartRoutine(GameController::GameSceneFader(
+  StartRoutine(board::GameSceneFader(
                    [] {
                      auto& e = qy::Engine::Current();
                      if (e.HasScene("Menu")) {
@@ -254,7 +274,7 @@ void UIController::LeaveLevel(bool retry) {
                        e.LoadScene("Game");
                      }
                    },
-                   GameController::FaderFunctions::toBlack),
+                   board::FaderFunctions::toBlack),
                "Fader");
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "board/ui_interface.hpp"
 #include "platform/engine.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/ui/image.hpp"
@@ -15,9 +17,7 @@
 
 namespace game {
 
-enum class ShowUI : int32_t { defaultAlert = 0, gameWin = 1, gameLose = 2, pause = 3 };
-
-class UIController : public qy::Behaviour<UIController> {
+class UIController : public qy::Behaviour<UIController, IUIController> {
  public:
   // Set by the scene
   qy::Ref<qy::Object> fader;
@@ -42,12 +42,12 @@ class UIController : public qy::Behaviour<UIController> {
   float headerProgressSlider() const { return _headerProgressSlider ? _headerProgressSlider->fillAmount : 0; }
   void SetHeaderProgressSlider(float v) { if (_headerProgressSlider) _headerProgressSlider->fillAmount = v; }
 
-  void InitUI();
-  void UpdateUI();
-  void SetScore(int score);
-  void goalSet(int value);
+  void InitUI() override;
+  void UpdateUI() override;
+  void SetScore(int score) override;
+  void goalSet(int value) override;
   qy::Routine MoveSlider();
-  qy::Routine Loop(std::function<bool()> arg, float timing);
+  qy::Routine Loop(std::function<bool()> arg, float timing) override;
   qy::Routine StarsShow(int starCount);
   void UpdateSliders();
 
@@ -57,12 +57,12 @@ class UIController : public qy::Behaviour<UIController> {
   static constexpr float kAlertParkedY = 1500;
 
   // The self-hiding alert: slides in, stays `duration` seconds, slides out.
-  qy::Routine ShowMessage(std::string message, int duration, ShowUI ui);
+  qy::Routine ShowMessage(std::string message, int duration, ShowUI ui) override;
   // A panel slides in (show) or out. For the win panel p[0] is the star count for StarsShow.
   // A show that finds another pop-up up (or a fade under way) waits until it is over.
-  qy::Routine ShowMessage(std::vector<std::string> message, bool show, ShowUI ui, std::vector<int> p);
+  qy::Routine ShowMessage(std::vector<std::string> message, bool show, ShowUI ui, std::vector<int> p) override;
   // The rectangle of a pop-up; throws for a value outside ShowUI.
-  qy::Ref<qy::RectTransform> CheckUI(ShowUI ui) const;
+  qy::Ref<qy::RectTransform> CheckUI(ShowUI ui) const override;
   // Keeps panels from being hidden for `duration` seconds.
   qy::Routine BlockVariable(int duration);
 
@@ -73,11 +73,22 @@ class UIController : public qy::Behaviour<UIController> {
 
   // A pop-up is up or a fade is under way.
   bool OverlayUp() const { return fader && fader->activeSelf(); }
+  // Alerts started and not yet gone, the one sliding included.
+  int AlertsPending() const { return int(alerts_->pending.size()); }
 
  private:
   // Fades to black and loads the scene; "Menu" falls back to this level when it doesn't exist.
   void LeaveLevel(bool retry);
   int defaultMaxScore_ = 0;
+  // Alerts share one rectangle and each lifts the darkening when it leaves, so they run one at a
+  // time, and a panel waits for all of them: a late alert would otherwise uncover a panel. An
+  // alert whose text is already waiting or showing adds nothing (a shuffle asks many times).
+  // Shared with the routines, which may be torn down after the controller.
+  struct AlertQueue {
+    std::vector<std::string> pending;  // texts of the alerts started and not yet gone
+    bool sliding = false;
+  };
+  std::shared_ptr<AlertQueue> alerts_ = std::make_shared<AlertQueue>();
 };
 
 }  // namespace game

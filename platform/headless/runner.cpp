@@ -102,8 +102,7 @@ json::Value Runner::State() {
   s["time"] = engine_.time();
   s["window"] = {{"width", engine_.screenWidth()}, {"height", engine_.screenHeight()}};
   s["ui"] = Automation::uiState ? Automation::uiState() : json::Value::array();
-  for (const char* m : {"board", "save", "energy", "coins", "sound"}) s[m] = Automation::StateMember(m);
-  for (auto& m : Automation::ExtraStateMembers()) s[m] = Automation::StateMember(m);
+  for (auto& m : Automation::StateMemberNames()) s[m] = Automation::StateMember(m);
   return s;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/app.hpp"
+#include "platform/automation.hpp"
 #include "platform/input.hpp"
 #include "platform/json.hpp"
 
@@ -16,7 +17,7 @@ namespace qy {
 
 class Engine;
 
-class Runner {
+class Runner final : public Automation::Context {
  public:
   Runner(Engine& engine, double frameTime);
   ~Runner();
@@ -27,14 +28,12 @@ class Runner {
   std::string Execute(const std::string& line);
   bool quitting() const { return quitting_; }
 
-  // For commands: advance frames, delivering queued input one frame at a time.
-  void StepFrames(int n);
-  // Queues a pointer event; a press and a release never share a frame.
-  void QueuePointer(InputEvent::Type type, Vec2 position);
-  // Press now, release on the next frame, and step both frames.
-  void PressAndRelease(Vec2 position);
+  // What commands may do (see Automation::Context).
+  void StepFrames(int n) override;
+  void QueuePointer(InputEvent::Type type, Vec2 position) override;
+  void PressAndRelease(Vec2 position) override;
+  double frameTime() const override { return frameTime_; }
   Engine& engine() { return engine_; }
-  double frameTime() const { return frameTime_; }
 
   static std::vector<std::string> SplitWords(const std::string& line, std::string* error);
   json::Value State();

@@ -11,8 +11,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "assets/art/art.hpp"
-#include "assets/sound/sound.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 
@@ -26,6 +24,8 @@ struct Store {
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
   std::map<std::string, std::shared_ptr<const ClipSource>, std::less<>> sources;
   Assets::ImageLoader loader;
+  Assets::SpriteMaker painter;
+  Assets::ClipMaker synth;
 };
 
 Store& S() {
@@ -46,7 +46,7 @@ SpriteRef Placeholder(const std::string& name) {
       if (j2 >= 0 && j2 < n) px[static_cast<size_t>(i * n + j2)] = 0x400040FFu;
     }
   }
-  return Assets::FromPixels(name, n, n, std::move(px), static_cast<float>(art::PixelsPerUnit()));
+  return Assets::FromPixels(name, n, n, std::move(px), S().painter.pixelsPerUnit);
 }
 
 SpriteRef LoadSprite(const std::string& name) {
@@ -57,12 +57,13 @@ SpriteRef LoadSprite(const std::string& name) {
     std::vector<uint32_t> px;
     std::string err;
     if (s.loader(png, w, h, px, err) && w > 0 && h > 0 && px.size() == static_cast<size_t>(w) * h)
-      return Assets::FromPixels(name, w, h, std::move(px), static_cast<float>(art::PixelsPerUnit()));
+      return Assets::FromPixels(name, w, h, std::move(px), s.painter.pixelsPerUnit);
     Log::Error("Sprite \"" + name + "\": " + png + " could not be read (" + err + "); using the generated one");
   }
   try {
-    art::Pixmap pm = art::MakeSprite(name);
-    return Assets::FromPixels(name, pm.width, pm.height, std::move(pm.rgba), static_cast<float>(art::PixelsPerUnit()));
+    if (!s.painter.make) throw std::invalid_argument("no painter installed");
+    Picture pm = s.painter.make(name);
+    return Assets::FromPixels(name, pm.width, pm.height, std::move(pm.rgba), s.painter.pixelsPerUnit);
   } catch (const std::exception& e) {
     Log::Error("Unknown sprite \"" + name + "\" (" + e.what() + "); drawing a placeholder");
     return Placeholder(name);
@@ -94,7 +95,7 @@ double WavLength(const std::string& path) {
   }
 }
 
-double PcmLength(const sound::Pcm& p) {
+double PcmLength(const Pcm& p) {
   if (p.sampleRate <= 0 || p.channels <= 0) return 0;
   return static_cast<double>(p.samples.size()) / p.channels / p.sampleRate;
 }
@@ -119,9 +120,11 @@ SpriteRef Assets::Sprite(const std::string& name) {
   return sp;
 }
 
-std::shared_ptr<const sound::Pcm> Assets::Generate(const std::string& clipName) {
+std::shared_ptr<const Pcm> Assets::Generate(const std::string& clipName) {
+  auto& synth = S().synth;
+  if (!synth.make) return nullptr;
   try {
-    return std::make_shared<const sound::Pcm>(sound::MakeClip(clipName));
+    return std::make_shared<const Pcm>(synth.make(clipName));
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -161,9 +164,16 @@ std::shared_ptr<const ClipSource> Assets::SourceOf(const std::string& clipName) 
 }
 
 void Assets::Preload() {
-  for (auto& n : art::SpriteNames()) Sprite(n);
-  for (auto& n : sound::ClipNames()) Clip(n);
+  for (auto& n : S().painter.names) Sprite(n);
+  for (auto& n : S().synth.names) Clip(n);
 }
+
+void Assets::SetSpriteMaker(SpriteMaker maker) {
+  if (maker.pixelsPerUnit <= 0) maker.pixelsPerUnit = 100.0f;
+  S().painter = std::move(maker);
+}
+
+void Assets::SetClipMaker(ClipMaker maker) { S().synth = std::move(maker); }
 
 void Assets::SetImageLoader(ImageLoader loader) { S().loader = std::move(loader); }
 

@@ -1,10 +1,22 @@
-// Wires the renderer into the engine: the world layer of the frame, the SDL backend (window,
-// audio in window mode, headless screenshots), and the PNG loader of Assets.
+// Wires the renderer into the engine: the world layer of the frame, the backend the program
+// installs (window, audio in window mode, headless screenshots, the PNG loader of Assets), and
+// the sandbox scene the game installs.
 #pragma once
+#include <functional>
 
 namespace qy {
 
 class Engine;
+
+// What draws the frames. Without one, frames are built but not drawn and screenshots fail.
+struct RenderBackend {
+  std::function<void(bool window)> start;
+  std::function<void()> stop;
+};
+void InstallRenderBackend(RenderBackend backend);
+
+// "RenderSandbox": a scene showing every world-rendering piece, registered by InitRendering.
+void InstallRenderSandbox(std::function<void(Engine&)> build);
 
 // Call once before the scenes are built; window = false for the headless runner and tests.
 void InitRendering(Engine& engine, bool window);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "assets/sound/sound.hpp"
 #include "platform/audio.hpp"
 #include "platform/log.hpp"
 #include "platform/render/assets.hpp"
@@ -18,6 +17,24 @@ namespace {
 constexpr int kChannels = 32;
 bool gOpen = false;
 bool gReported = false;
+
+// A 16-bit PCM RIFF/WAVE image of the samples: the form the mixer converts to the device's.
+std::vector<uint8_t> WavImage(const Pcm& pcm) {
+  std::vector<uint8_t> out;
+  auto put = [&out](uint32_t v, int bytes) {
+    for (int k = 0; k < bytes; ++k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+  };
+  auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
+  const auto channels = static_cast<uint32_t>(pcm.channels), rate = static_cast<uint32_t>(pcm.sampleRate);
+  const auto dataBytes = static_cast<uint32_t>(pcm.samples.size() * 2);
+  out.reserve(44 + dataBytes);
+  tag("RIFF"), put(36 + dataBytes, 4), tag("WAVE");
+  tag("fmt "), put(16, 4), put(1, 2), put(channels, 2), put(rate, 4), put(rate * channels * 2, 4);
+  put(channels * 2, 2), put(16, 2);
+  tag("data"), put(dataBytes, 4);
+  for (int16_t v : pcm.samples) put(static_cast<uint16_t>(v), 2);
+  return out;
+}
 
 class MixerBackend : public AudioBackend {
  public:
@@ -62,7 +79,7 @@ class MixerBackend : public AudioBackend {
       auto pcm = src && src->pcm ? src->pcm : Assets::Generate(clip.name);
       if (pcm) {
         // The mixer converts from a WAV image to the device's format.
-        std::vector<uint8_t> wav = sound::EncodeWav(*pcm);
+        std::vector<uint8_t> wav = WavImage(*pcm);
         chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
       }
     }

@@ -230,7 +230,7 @@ TEST_F(BoardSetup, GreetingShowsOnceTheFadeInHasEnded) {
   Load(l);
   auto faderObj = gc().faderS;
   ASSERT_TRUE(faderObj->activeSelf());  // the fade from black is under way
-  auto* u = gc().ui();
+  auto* u = gc().ui<UIController>();
   ASSERT_NE(u, nullptr);
   auto alertText = u->alertPanelRect->objectRef()->FindDescendant("#AlertTxt")->GetComponent<qy::Text>();
   EXPECT_EQ(alertText->text, "");
@@ -251,7 +251,7 @@ TEST_F(BoardSetup, HudShowsLevelMovesAndZeroScore) {
   l.levelNum = 4;
   l.goals = 17;
   Load(l);
-  auto* u = gc().ui();
+  auto* u = gc().ui<UIController>();
   EXPECT_EQ(u->levelTxt->text, "4");
   EXPECT_EQ(u->movesTxt->text, "17");
   EXPECT_EQ(u->scoreTxt->text, "0");

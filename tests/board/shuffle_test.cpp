@@ -54,7 +54,7 @@ class Shuffle : public BoardFixture {
 
   bool AnyMove() { return std::get<0>(gc().FindOutcome()); }
   std::string AlertText() {
-    return gc().ui()->alertPanelRect->objectRef()->FindDescendant("#AlertTxt")->GetComponent<qy::Text>()->text;
+    return gc().ui<UIController>()->alertPanelRect->objectRef()->FindDescendant("#AlertTxt")->GetComponent<qy::Text>()->text;
   }
 };
 
@@ -183,9 +183,9 @@ TEST_F(Shuffle, ABoardThatCanNeverHaveAMoveEndsTheLevelAsLost) {
     EXPECT_EQ(GC::gameInfo->currentMoves, 20);
     // The lose pop-up waits for the fade-in and the greeting, then arrives.
     Step(600);
-    auto label = gc().ui()->losePanelRect->objectRef()->FindDescendant("#AlertTxt1");
+    auto label = gc().ui<UIController>()->losePanelRect->objectRef()->FindDescendant("#AlertTxt1");
     EXPECT_EQ(label->GetComponent<qy::Text>()->text, "Out of moves!");
-    EXPECT_NEAR(gc().ui()->losePanelRect->LocalPosition().y, 0, 1e-3);
+    EXPECT_NEAR(gc().ui<UIController>()->losePanelRect->LocalPosition().y, 0, 1e-3);
     EXPECT_EQ(log.Count("Interstitial moment: afterLose"), 1u);
     // A later end of a move changes nothing more.
     gc().OnCandyProcessesEnded(false, true);

@@ -85,7 +85,7 @@ class TurnCycle : public BoardFixture {
 
 TEST_F(TurnCycle, WonWithFourMovesLeftCountsThemIntoBonusPoints) {
   LoadQuiet(Level());
-  auto* u = gc().ui();
+  auto* u = gc().ui<UIController>();
   GC::gameInfo->currentMoves = 4;
   GC::gameInfo->currentScore = 150;
   u->SetScore(150);  // past the first star (100), short of the second (200)
@@ -225,7 +225,7 @@ TEST_F(TurnCycle, BonusPointsPastTheTargetScoreLeaveTheBarAndStarsAlone) {
   l.maxScore = 1000;
   l.starScore = {100, 1010, 2000};
   LoadQuiet(l);
-  auto* u = gc().ui();
+  auto* u = gc().ui<UIController>();
   GC::gameInfo->currentScore = 980;
   u->SetScore(980);
   const float bar = u->curTargetPer;

@@ -32,7 +32,7 @@ TEST(RunState, ResetAllPutsTheEngineStoresBack) {
   std::filesystem::create_directories(dir);
   Folders::Configure(dir.string(), "", "");
   Settings::SetString("sound", "dis");
-  Automation::AddCommand("poke", [](Runner&, const std::vector<std::string>&) { return json::Value(); });
+  Automation::AddCommand("poke", [](Automation::Context&, const std::vector<std::string>&) { return json::Value(); });
   Automation::SetStateMember("extra", [] { return json::Value(1); });
   Automation::screenshot = [](const std::string&) { return ScreenshotResult{}; };
   Audio::Record("swipe");

@@ -104,12 +104,49 @@ TEST(Protocol, PauseResumeAndGameCommands) {
   Answer(r, "pause");
   Answer(r, "resume");
   EXPECT_EQ(p->got, (std::vector<bool>{true, false}));
-  Automation::AddCommand("echo", [](Runner&, const std::vector<std::string>& w) {
+  Automation::AddCommand("echo", [](Automation::Context&, const std::vector<std::string>& w) {
     if (w.size() != 2) throw CommandError("usage: echo WORD");
     return json::Value{{"said", w[1]}};
   });
   EXPECT_EQ(Answer(r, "echo \"two words\"")["said"], "two words");
   EXPECT_FALSE(Answer(r, "echo")["ok"].get<bool>());
+}
+
+TEST(Protocol, StateListsTheProtocolMembersFirstThenTheGamesInTheOrderSet) {
+  Engine e;
+  Runner r(e, 1.0 / 60);
+  Automation::ResetForTests();
+  Automation::ListStateMembers({"board", "save", "energy", "coins", "sound"});
+  Automation::SetStateMember("zeta", [] { return json::Value(1); });
+  Automation::SetStateMember("sound", [] { return json::Value("on"); });
+  Automation::SetStateMember("alpha", [] { return json::Value(2); });
+  Automation::SetStateMember("zeta", [] { return json::Value(3); });  // replaced, keeps its place
+  auto s = Answer(r, "state")["state"];
+  std::vector<std::string> keys;
+  for (auto& [k, v] : s.items()) keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"scene", "frame", "time", "window", "ui", "board", "save", "energy",
+                                            "coins", "sound", "zeta", "alpha"}));
+  EXPECT_EQ(s["sound"], "on");
+  EXPECT_EQ(s["zeta"], 3);
+  EXPECT_TRUE(s["save"].is_null());
+  Automation::ResetForTests();
+}
+
+TEST(Protocol, AGameCommandDrivesFramesAndInputThroughTheContext) {
+  Engine e;
+  auto p = e.CreateObject("p")->AddComponent<Presses>();
+  Runner r(e, 0.25);
+  Automation::AddCommand("poke", [](Automation::Context& c, const std::vector<std::string>&) {
+    c.PressAndRelease({5, 5});
+    c.StepFrames(1);
+    return json::Value{{"frameTime", c.frameTime()}};
+  });
+  auto a = Answer(r, "poke");
+  EXPECT_TRUE(a["ok"].get<bool>());
+  EXPECT_DOUBLE_EQ(a["frameTime"].get<double>(), 0.25);
+  EXPECT_EQ(e.frame(), 3);
+  EXPECT_EQ(p->seen, (std::vector<std::string>{"down@1", "up@2"}));
+  Automation::ResetForTests();
 }
 
 TEST(CommandLine, OptionsAndTheirFailures) {

@@ -11,6 +11,7 @@
 #include "platform/render/render_system.hpp"
 #include "platform/sdl/backend.hpp"
 #include "render_fixture.hpp"
+#include "scenes/engine_content.hpp"
 
 using namespace qy;
 
@@ -91,4 +92,38 @@ TEST(Assets, AWavInTheAssetsFolderReplacesTheGeneratedClip) {
   auto c = Assets::Clip(name);
   EXPECT_NEAR(c->length, 0.5, 1e-6);
   EXPECT_FALSE(Assets::SourceOf(name)->wavPath.empty());
+}
+
+TEST(Assets, SpritesAndClipsComeFromWhatTheGameInstalled) {
+  // Another painter and synthesiser for one test; the game's come back afterwards.
+  struct Swap {
+    Swap() {
+      Assets::SetSpriteMaker({{"dot"},
+                              [](const std::string& n) {
+                                if (n != "dot") throw std::invalid_argument("not painted here");
+                                return Picture{2, 1, {0xFF0000FFu, 0x00FF00FFu}};
+                              },
+                              50});
+      Assets::SetClipMaker({{"beep"}, [](const std::string& n) {
+                              if (n != "beep") throw std::invalid_argument("not made here");
+                              return Pcm{1000, 1, std::vector<int16_t>(500, 0)};
+                            }});
+      Assets::ClearCache();
+    }
+    ~Swap() {
+      game::InstallEngineContent();
+      Assets::ClearCache();
+    }
+  } swap;
+  SpriteRef dot = Assets::Sprite("dot");
+  EXPECT_EQ(dot->width, 2);
+  EXPECT_EQ((*dot->rgba)[1], 0x00FF00FFu);
+  EXPECT_FLOAT_EQ(dot->pixelsPerUnit, 50);
+  EXPECT_NEAR(Assets::Clip("beep")->length, 0.5, 1e-9);
+  LogCapture log;
+  SpriteRef other = Assets::Sprite("candy_red");  // the game's painter is not installed now
+  EXPECT_EQ((*other->rgba)[32], 0xFF00FFFFu);
+  EXPECT_FLOAT_EQ(other->pixelsPerUnit, 50);
+  EXPECT_EQ(Assets::Clip("swipe")->length, 0);
+  EXPECT_EQ(log.Count("candy_red"), 1u);
 }

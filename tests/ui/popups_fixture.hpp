@@ -7,7 +7,7 @@
 namespace game::test {
 
 struct PopupsFixture : BoardFixture {
-  UIController& uic() { return *gc().ui(); }
+  UIController& uic() { return *gc().ui<UIController>(); }
   float Y(ShowUI ui) { return uic().CheckUI(ui)->LocalPosition().y; }
   bool Darkened() { return uic().OverlayUp(); }
   std::string Label(ShowUI ui, const std::string& name) {

@@ -1,4 +1,5 @@
-// What the automation state reports of the level's pop-ups.
+// What the automation state reports of the level's pop-ups, read through the interface's
+// CheckUI.
 #pragma once
 #include "platform/json.hpp"
 

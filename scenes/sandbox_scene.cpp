@@ -1,6 +1,8 @@
 // "RenderSandbox": a small board showing every world-rendering piece at once — checkered cells
 // cut by masks, candies falling in from above the board (hidden until they enter a cell), a
 // crush burst and a marker popping open. For looking at the renderer and measuring the window.
+#include "scenes/sandbox_scene.hpp"
+
 #include <string>
 
 #include "platform/engine.hpp"
@@ -12,8 +14,10 @@
 #include "platform/render/particle_system.hpp"
 #include "platform/render/sprite_renderer.hpp"
 
-namespace qy {
+namespace game {
 namespace {
+
+using namespace qy;
 
 constexpr int kSize = 7;
 constexpr float kCell = 0.7f;
@@ -46,7 +50,10 @@ struct SandboxPulse : Behaviour<SandboxPulse> {
 float CellX(int j) { return (static_cast<float>(j) - (kSize - 1) / 2.0f) * kCell; }
 float CellY(int i) { return ((kSize - 1) / 2.0f - static_cast<float>(i)) * kCell; }
 
-void Build(Engine& e) {
+}  // namespace
+
+void BuildRenderSandbox(qy::Engine& e) {
+  using namespace qy;
   auto camObj = e.CreateObject("Main Camera");
   camObj->SetPosition({0, 0, -50});
   auto cam = camObj->AddComponent<Camera>();
@@ -114,10 +121,4 @@ void Build(Engine& e) {
   pulse->marker = anim;
 }
 
-}  // namespace
-
-void RegisterRenderSandbox(Engine& engine) {
-  if (!engine.HasScene("RenderSandbox")) engine.RegisterScene("RenderSandbox", Build);
-}
-
-}  // namespace qy
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "scenes/engine_content.hpp"
+
+#include "assets/art/art.hpp"
+#include "assets/sound/sound.hpp"
+#include "platform/automation.hpp"
+#include "platform/render/assets.hpp"
+#include "platform/render/render_system.hpp"
+#include "scenes/sandbox_scene.hpp"
+
+namespace game {
+
+void InstallEngineContent() {
+  qy::Assets::SetSpriteMaker({qy::art::SpriteNames(),
+                              [](const std::string& name) {
+                                qy::art::Pixmap pm = qy::art::MakeSprite(name);
+                                return qy::Picture{pm.width, pm.height, std::move(pm.rgba)};
+                              },
+                              float(qy::art::PixelsPerUnit())});
+  qy::Assets::SetClipMaker({qy::sound::ClipNames(), [](const std::string& name) {
+                              qy::sound::Pcm p = qy::sound::MakeClip(name);
+                              return qy::Pcm{p.sampleRate, p.channels, std::move(p.samples)};
+                            }});
+  qy::InstallRenderSandbox(BuildRenderSandbox);
+  qy::Automation::ListStateMembers({"board", "save", "energy", "coins", "sound"});
+}
+
+}  // namespace game
