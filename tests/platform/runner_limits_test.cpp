@@ -193,3 +193,15 @@ TEST(RunnerLimits, BoardCommandsShareTheNumbersAndTheFrameLimit) {
     EXPECT_EQ(a.value("error", ""), e) << line;
   }
 }
+
+TEST(RunnerLimits, TheMapScrollTakesTheSameDecimals) {
+  auto r = Quimbly("--headless --seed 1 --scene Menu", "step 5\nmap-scroll +0.5\nmap-scroll 2\nmap-scroll inf\nquit\n", false);
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string line;
+  std::getline(lines, line);  // the step
+  for (const char* e : {"map-scroll: \"+0.5\" is not a number", "map-scroll: 2 is outside 0..1", "map-scroll: \"inf\" is not a number"}) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(json::Value::parse(line).value("error", ""), e) << line;
+  }
+}
