@@ -175,7 +175,8 @@ TEST(RunnerLimits, TheFirstAnswersHoldTheStartUpAndOnlyEffects) {
 
 TEST(RunnerLimits, BoardCommandsShareTheNumbersAndTheFrameLimit) {
   auto r = Quimbly("--headless --seed 1 --level 1",
-                   "tap-cell +1 0\nsettle 1000001\nsettle 99999999999\nswipe 0 01 sideways\ntap-cell 0 99\nquit\n", false);
+                   "tap-cell +1 0\nsettle 1000001\nsettle 99999999999\nswipe 0 01 sideways\ntap-cell 0 99\n"
+                   "drag-booster #BombBooster 0 +1\ndrag-booster #BombBooster 0 099\nquit\n", false);
   EXPECT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   const char* errors[] = {
@@ -183,6 +184,8 @@ TEST(RunnerLimits, BoardCommandsShareTheNumbersAndTheFrameLimit) {
       "settle: 1000001 is outside 0..1000000",
       "settle: 99999999999 is outside 0..1000000",
       "swipe: the direction is up, left, down or right, not \"sideways\"",
+      "cell [0, 99] is not on the board",
+      "drag-booster J: \"+1\" is not a whole number",
       "cell [0, 99] is not on the board",
   };
   for (const char* e : errors) {
