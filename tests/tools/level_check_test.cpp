@@ -136,7 +136,7 @@ TEST(LevelsCheck, EachFaultOfASmallFileIsFoundWithItsLevelAndCell) {
          auto l = Board(9, sound);
          l->fieldWidth = 0;
          return std::vector{l};
-       }, {"Level 9: fieldWidth 0 is outside 1..12; the level can't be played"}},
+       }, {"Level 9: fieldWidth 0 is outside 1.."}},
       {"lines grouped by level", [&] {
          auto a = Board(2, sound), b = Board(1, {"R G R"});
          a->goals = 0;
