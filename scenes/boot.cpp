@@ -9,6 +9,7 @@
 #include "data/progress_automation.hpp"
 #include "data/scene_connect.hpp"
 #include "data/startup.hpp"
+#include "menu/menu_automation.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
 #include "platform/instance_lock.hpp"
@@ -58,9 +59,8 @@ int Boot(qy::Engine& engine, const qy::AppOptions& opt) {
   RegisterSoundAutomation();
   RegisterBoardAutomation();
   RegisterProgressAutomation();
+  RegisterMenuAutomation();
   std::optional<int> level = opt.level;
-  // Until the menu exists, a plain start opens the first level, as the map would.
-  if (!level && !opt.sceneGiven && !engine.HasScene(opt.scene)) level = 1;
   std::string first = level ? "Game" : opt.scene;
   if (!engine.HasScene(first)) {
     std::fprintf(stderr, "quimbly: there is no scene \"%s\"\n", first.c_str());

@@ -1,5 +1,6 @@
 #include "ui/ui_controller.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -124,6 +125,25 @@ qy::Ref<qy::RectTransform> UIController::CheckUI(ShowUI ui) const {
 
 qy::Routine UIController::ShowMessage(std::string message, int duration, ShowUI ui) {
   auto rect = CheckUI(ui);
+  auto queue = alerts_;
+  if (std::find(queue->pending.begin(), queue->pending.end(), message) != queue->pending.end()) co_return;
+  queue->pending.push_back(message);
+  // Taken off however the routine ends: finished, stopped, or gone with its scene.
+  struct Pending {
+    std::shared_ptr<AlertQueue> q;
+    std::string text;
+    bool sliding = false;
+    ~Pending() {
+      q->pending.erase(std::find(q->pending.begin(), q->pending.end(), text));
+      if (sliding) q->sliding = false;
+    }
+  } pending{queue, message};
+  while (queue->sliding) {
+    // Named: GCC 12 corrupts the frame when a lambda holding a shared_ptr is a co_await temporary.
+    auto free = qy::Wait::Until([queue] { return !queue->sliding; });
+    co_await free;
+  }
+  queue->sliding = pending.sliding = true;
   if (auto label = rect->objectRef()->FindDescendant("#AlertTxt"))
     if (auto t = label->GetComponent<qy::Text>()) t->text = message;
   float y = rect->LocalPosition().y;
@@ -158,8 +178,8 @@ qy::Routine UIController::ShowMessage(std::vector<std::string> message, bool sho
     }
     // A level can end while the opening alert or "Refresh..." is still up: its pop-up waits
     // for the overlay rather than being lost.
-    if (show && OverlayUp()) {
-      co_await qy::Wait::Until([this] { return !OverlayUp(); });
+    if (show && (OverlayUp() || !alerts_->pending.empty())) {
+      co_await qy::Wait::Until([this] { return !OverlayUp() && alerts_->pending.empty(); });
       continue;
     }
     if (!show && !OverlayUp()) co_return;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,22 @@ class UIController : public qy::Behaviour<UIController, IUIController> {
 
   // A pop-up is up or a fade is under way.
   bool OverlayUp() const { return fader && fader->activeSelf(); }
+  // Alerts started and not yet gone, the one sliding included.
+  int AlertsPending() const { return int(alerts_->pending.size()); }
 
  private:
   // Fades to black and loads the scene; "Menu" falls back to this level when it doesn't exist.
   void LeaveLevel(bool retry);
   int defaultMaxScore_ = 0;
+  // Alerts share one rectangle and each lifts the darkening when it leaves, so they run one at a
+  // time, and a panel waits for all of them: a late alert would otherwise uncover a panel. An
+  // alert whose text is already waiting or showing adds nothing (a shuffle asks many times).
+  // Shared with the routines, which may be torn down after the controller.
+  struct AlertQueue {
+    std::vector<std::string> pending;  // texts of the alerts started and not yet gone
+    bool sliding = false;
+  };
+  std::shared_ptr<AlertQueue> alerts_ = std::make_shared<AlertQueue>();
 };
 
 }  // namespace game

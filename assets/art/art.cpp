@@ -13,6 +13,7 @@ const std::vector<detail::SpriteEntry>& Catalogue() {
         detail::AddBoardSprites(v);
         detail::AddUiSprites(v);
         detail::AddSceneSprites(v);
+        detail::AddMapSprites(v);
         return v;
     }();
     return entries;

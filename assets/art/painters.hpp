@@ -17,6 +17,7 @@ struct SpriteEntry {
 void AddBoardSprites(std::vector<SpriteEntry>& out);  // candies, blockers, cells, particles
 void AddUiSprites(std::vector<SpriteEntry>& out);     // panels, buttons, icons, map
 void AddSceneSprites(std::vector<SpriteEntry>& out);  // full-screen backgrounds
+void AddMapSprites(std::vector<SpriteEntry>& out);    // level map tiles, level buttons, menu icons
 
 // Pieces shared between groups.
 void PaintMultiCandy(paint::Canvas& cv, paint::Vec2 c, float radius);

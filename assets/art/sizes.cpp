@@ -62,6 +62,20 @@ std::pair<int, int> SpriteSize(std::string_view name) {
         {"background_1", {540, 960}},
         {"background_2", {540, 960}},
         {"background_3", {540, 960}},
+        {"map_tile_1", {540, 960}},
+        {"map_tile_2", {540, 960}},
+        {"map_tile_3", {540, 960}},
+        {"level_locked", {112, 112}},
+        {"level_open", {112, 112}},
+        {"level_done", {112, 112}},
+        {"menu_ribbon", {480, 150}},
+        {"icon_gear", {64, 64}},
+        {"icon_heart", {64, 64}},
+        {"icon_home", {64, 64}},
+        {"icon_cart", {64, 64}},
+        {"add_button_on", {56, 56}},
+        {"add_button_off", {56, 56}},
+        {"counter_plate", {200, 56}},
     };
     auto it = sizes.find(name);
     return it == sizes.end() ? std::pair<int, int>{0, 0} : it->second;

@@ -58,4 +58,54 @@ std::optional<Rect> ChangedRegion(const DrawList& now, const DrawList& before, i
   return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+std::optional<std::vector<Rect>> ChangedRegions(const DrawList& now, const DrawList& before, int w, int h,
+                                                size_t maxRegions) {
+  if (!(now.background == before.background) || now.size() != before.size()) return std::nullopt;
+  auto area = [](const Rect& r) { return r.w * r.h; };
+  auto overlaps = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  std::vector<Rect> rects;
+  for (size_t k = 0; k < now.size(); ++k) {
+    const DrawCmd& a = now.commands()[k];
+    const DrawCmd& b = before.commands()[k];
+    if (SameCommand(a, b)) continue;
+    // Whole pixels inside the window: what a redraw of the rectangle touches.
+    Rect r = Union(Reach(a), Reach(b));
+    float x0 = std::max(0.0f, std::floor(r.x)), y0 = std::max(0.0f, std::floor(r.y));
+    float x1 = std::min(float(w), std::ceil(r.x + r.w)), y1 = std::min(float(h), std::ceil(r.y + r.h));
+    if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  // Overlapping rectangles become one (each is drawn once over the whole command list, so two
+  // that overlap would draw their common part twice); then the pair that grows least when joined
+  // is joined until few enough are left.
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i)
+      for (size_t j = i + 1; j < rects.size() && !merged; ++j)
+        if (overlaps(rects[i], rects[j])) {
+          rects[i] = Union(rects[i], rects[j]);
+          rects.erase(rects.begin() + long(j));
+          merged = true;
+        }
+    if (!merged && rects.size() > maxRegions) {
+      size_t bi = 0, bj = 1;
+      float best = -1;
+      for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+          float growth = area(Union(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+          if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+        }
+      rects[bi] = Union(rects[bi], rects[bj]);
+      rects.erase(rects.begin() + long(bj));
+      merged = true;
+    }
+  }
+  float total = 0;
+  for (auto& r : rects) total += area(r);
+  if (total > 0.6f * float(w) * float(h)) return std::nullopt;
+  return rects;
+}
+
 }  // namespace qy

@@ -2,6 +2,7 @@
 // of the window changed between them.
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "platform/render/draw_list.hpp"
 
@@ -14,5 +15,11 @@ bool SameFrame(const DrawList& a, const DrawList& b);
 // pixels (empty when nothing does); none when most of it changed, so a full redraw is as
 // cheap, or when the frames differ in shape.
 std::optional<Rect> ChangedRegion(const DrawList& now, const DrawList& before, int w, int h);
+
+// The same as up to maxRegions separate rectangles, for changes scattered over the window
+// (a drifting cloud at the top, a pulsing star at the bottom) that one rectangle around them
+// all would make a redraw of most of the window. Empty when nothing changed; none as above.
+std::optional<std::vector<Rect>> ChangedRegions(const DrawList& now, const DrawList& before, int w, int h,
+                                                size_t maxRegions = 4);
 
 }  // namespace qy

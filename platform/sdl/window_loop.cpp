@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/app.hpp"
 #include "platform/engine.hpp"
@@ -128,10 +129,14 @@ struct Window {
       return;
     }
     stillFrames = 0;
-    std::optional<Rect> region;
-    if (!dirty && keepsPixels) region = ChangedRegion(list, shown, w, h);
-    if (region) ++partial;
-    executor->Run(list, w, h, region ? &*region : nullptr);
+    std::optional<std::vector<Rect>> regions;
+    if (!dirty && keepsPixels) regions = ChangedRegions(list, shown, w, h);
+    if (regions) {
+      ++partial;
+      for (const Rect& r : *regions) executor->Run(list, w, h, &r);
+    } else {
+      executor->Run(list, w, h, nullptr);
+    }
     SDL_RenderPresent(renderer);
     std::swap(list, shown);
     dirty = false;

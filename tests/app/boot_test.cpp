@@ -50,10 +50,11 @@ TEST(Boot, LevelOptionStartsTheGameSceneWithThatLevel) {
   EXPECT_NE(r.out.find("\"levelNum\":3"), std::string::npos);
 }
 
-TEST(Boot, APlainStartOpensTheFirstLevel) {
+TEST(Boot, APlainStartOpensTheMainMenu) {
   auto r = Quimbly("--headless --seed 1", "step 1\\nstate\\nquit\\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("\"levelNum\":1"), std::string::npos);
+  EXPECT_NE(r.out.find("\"scene\":\"Menu\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"canvas\":\"menu\""), std::string::npos) << r.out;
 }
 
 TEST(Boot, DataOptionReadsAnotherGameDataFile) {

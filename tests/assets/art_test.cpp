@@ -93,6 +93,12 @@ const std::map<std::string, Size>& Expected() {
         s["alert_panel"] = {440, 150};
         s["lose_badge"] = {128, 128};
         s["button_pause"] = {80, 80};
+        for (const char* n : {"map_tile_1", "map_tile_2", "map_tile_3"}) s[n] = {540, 960};
+        for (const char* n : {"level_locked", "level_open", "level_done"}) s[n] = {112, 112};
+        for (const char* n : {"icon_gear", "icon_heart", "icon_home", "icon_cart"}) s[n] = {64, 64};
+        for (const char* n : {"add_button_on", "add_button_off"}) s[n] = {56, 56};
+        s["menu_ribbon"] = {480, 150};
+        s["counter_plate"] = {200, 56};
         return s;
     }();
     return sizes;

@@ -111,5 +111,51 @@ TEST_F(Panels, AnUndefinedKindIsRefusedWithItsMessage) {
   EXPECT_FALSE(Darkened());
 }
 
+TEST_F(Panels, AlertsRunOneAtATimeAndAPanelWaitsForAllOfThem) {
+  LoadQuiet();
+  PastTheGreeting();
+  auto alert = [&](const char* text) {
+    uic().StartRoutine(uic().ShowMessage(std::string(text), 1, ShowUI::defaultAlert), "ShowMessage");
+  };
+  // A shuffle's line while another alert is up, and the level ends meanwhile.
+  alert("first");
+  Step(10);
+  alert("Refresh...");
+  Show(ShowUI::gameLose, true, {"Out of moves!", "Your score: 0"}, {3});
+  EXPECT_EQ(Label(ShowUI::defaultAlert, "#AlertTxt"), "first") << "the second alert waits its turn";
+  // The first alert leaves; the second slides in with its own text, the panel still waits.
+  ASSERT_GE(FramesUntilAt(ShowUI::defaultAlert, UIController::kAlertParkedY), 0);
+  Step(3);
+  EXPECT_EQ(Label(ShowUI::defaultAlert, "#AlertTxt"), "Refresh...");
+  EXPECT_EQ(Y(ShowUI::gameLose), UIController::kPanelParkedY);
+  // Once both have gone the panel shows and stays darkened: no late alert lifts it.
+  ASSERT_GE(FramesUntilAt(ShowUI::gameLose, UIController::kShownY, 900), 0);
+  EXPECT_EQ(uic().AlertsPending(), 0);
+  Step(180);
+  EXPECT_TRUE(Darkened());
+  EXPECT_EQ(Y(ShowUI::gameLose), UIController::kShownY);
+  Press("#PauseButton");
+  Step(60);
+  EXPECT_EQ(Y(ShowUI::pause), UIController::kPanelParkedY) << "pause stays refused over the lose panel";
+}
+
+TEST_F(Panels, AnAlertStoppedWhileWaitingFreesTheQueue) {
+  LoadQuiet();
+  PastTheGreeting();
+  uic().StartRoutine(uic().ShowMessage(std::string("first"), 1, ShowUI::defaultAlert), "ShowMessage");
+  auto second = uic().StartRoutine(uic().ShowMessage(std::string("second"), 1, ShowUI::defaultAlert), "ShowMessage");
+  EXPECT_EQ(uic().AlertsPending(), 2);
+  uic().StopRoutine(second);
+  EXPECT_EQ(uic().AlertsPending(), 1);
+  // The same text again while it is up adds nothing.
+  uic().StartRoutine(uic().ShowMessage(std::string("first"), 1, ShowUI::defaultAlert), "ShowMessage");
+  EXPECT_EQ(uic().AlertsPending(), 1);
+  ASSERT_GE(FramesUntilAt(ShowUI::defaultAlert, UIController::kAlertParkedY), 0);
+  Step(2);  // the alert ends one frame after it is parked
+  EXPECT_EQ(uic().AlertsPending(), 0);
+  Step(12);  // the darkening clears in 0.1 s
+  EXPECT_FALSE(Darkened());
+}
+
 }  // namespace
 }  // namespace game::test
