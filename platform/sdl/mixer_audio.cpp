@@ -51,6 +51,7 @@ using Samples = std::shared_future<std::shared_ptr<const Pcm>>;
 // One playing stream; its position belongs to the audio thread.
 struct Stream {
   Samples samples;
+  std::shared_ptr<void> wanted;  // keeps its samples wanted while they are being made
   std::atomic<float> gain{1.0f};
   double position = 0;  // in the clip's frames
 };
@@ -149,6 +150,7 @@ class MixerBackend : public AudioBackend {
     Stop(s);
     auto st = std::make_shared<Stream>();
     st->samples = SamplesOf(s.clip->name, src);
+    st->wanted = lastWanted_;
     st->gain = std::clamp(s.volume, 0.0f, 1.0f);
     streams_[&s] = st;
     std::lock_guard guard(gStreams.lock);
@@ -159,19 +161,22 @@ class MixerBackend : public AudioBackend {
   // The last streamed clip's samples are kept for a replay; others are made again when needed.
   Samples SamplesOf(const std::string& name, const std::shared_ptr<const ClipSource>& src) {
     if (name == lastName_ && lastSamples_.valid()) return lastSamples_;
+    lastWanted_ = std::make_shared<char>();
     if (src && src->pcm) {
       std::promise<std::shared_ptr<const Pcm>> made;
       made.set_value(src->pcm);
       lastSamples_ = made.get_future().share();
     } else {
-      lastSamples_ = Make(name);
+      lastSamples_ = Make(name, lastWanted_);
     }
     lastName_ = name;
     return lastSamples_;
   }
 
   // The samples made on a thread of their own; the threads are joined once done, or at the end.
-  Samples Make(const std::string& name) {
+  // The thread first lets a frame or two pass: a level's start changes the music it begins with,
+  // and samples nobody wants any more by then are not made.
+  Samples Make(const std::string& name, const std::shared_ptr<void>& wanted) {
     std::erase_if(makers_, [](Maker& m) {
       if (!Ready(m.samples)) return false;
       m.thread.join();
@@ -179,10 +184,11 @@ class MixerBackend : public AudioBackend {
     });
     auto made = std::make_shared<std::promise<std::shared_ptr<const Pcm>>>();
     Samples f = made->get_future().share();
-    makers_.push_back({std::thread([made, name] {
+    makers_.push_back({std::thread([made, name, still = std::weak_ptr<void>(wanted)] {
+                         std::this_thread::sleep_for(std::chrono::milliseconds(100));
                          std::shared_ptr<const Pcm> pcm;
                          try {
-                           pcm = Assets::Generate(name);
+                           if (!still.expired()) pcm = Assets::Generate(name);
                          } catch (const std::exception&) {
                          }
                          made->set_value(std::move(pcm));
@@ -228,6 +234,7 @@ class MixerBackend : public AudioBackend {
   std::map<const AudioSource*, std::shared_ptr<Stream>> streams_;  // keys compared only
   std::string lastName_;
   Samples lastSamples_;
+  std::shared_ptr<void> lastWanted_;
   struct Maker {
     std::thread thread;
     Samples samples;

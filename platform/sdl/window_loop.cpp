@@ -53,6 +53,7 @@ struct Window {
   long long partial = 0;
   long long skipped = 0;
   int stillFrames = 0;  // frames in a row that drew nothing new
+  bool presented = false;
   int w = 540, h = 960;
   bool minimised = false, focused = true, paused = false;
   bool screenshotWanted = false;
@@ -138,6 +139,11 @@ struct Window {
       executor->Run(list, w, h, nullptr);
     }
     SDL_RenderPresent(renderer);
+    if (!presented) {
+      presented = true;
+      // Read by tools/perf_figures.py: the time from start to the first picture.
+      Log::Info("First frame on screen");
+    }
     std::swap(list, shown);
     dirty = false;
   }
