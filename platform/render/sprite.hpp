@@ -23,11 +23,17 @@ struct Sprite {
 
   // The pixels, painted now if this is their first use (null if there are none). Thread-safe.
   std::shared_ptr<const std::vector<uint32_t>> pixels() const;
+  // False while a lazy sprite waits for its first use.
+  bool painted() const;
 
   // Size in world units.
   Vec2 size() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
 
 using SpriteRef = std::shared_ptr<const Sprite>;
+
+// Paints the lazy ones among these sprites side by side, on a few threads: a first frame that
+// shows many new pictures waits for the longest painting rather than for all of them in turn.
+void PaintTogether(const std::vector<const Sprite*>& sprites);
 
 }  // namespace qy

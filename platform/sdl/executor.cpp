@@ -589,6 +589,11 @@ void Executor::Run(const DrawList& list, int w, int h, const Rect* region) {
   // Off the target nothing is drawn, and nothing needs a scaled copy or a text texture made
   // (pop-ups parked off screen, for one). Labels may spill past their box.
   const Rect view{0, 0, static_cast<float>(w) / m.pixelScale, static_cast<float>(h) / m.pixelScale};
+  std::vector<const Sprite*> unpainted;
+  for (const DrawCmd& c : list.commands())
+    if (c.kind == DrawCmd::image && c.sprite && !c.sprite->painted() && c.dst.Overlaps(view))
+      unpainted.push_back(c.sprite.get());
+  if (!unpainted.empty()) PaintTogether(unpainted);
   for (const DrawCmd& c : list.commands()) {
     if (c.kind == DrawCmd::label) {
       float spill = static_cast<float>(c.fontSize) * 2;

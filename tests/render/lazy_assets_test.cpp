@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/render/assets.hpp"
 
@@ -58,6 +59,25 @@ TEST(LazyAssets, SpritesHaveTheirSizeAtOnceAndTheSamePixelsWhenFirstUsed) {
     ASSERT_EQ(px->size(), static_cast<size_t>(c.width) * c.height);
     EXPECT_EQ(Fnv(px->data(), px->size() * 4), c.pixels);
     EXPECT_EQ(Assets::PixelsOf(s), px) << "painted twice";
+  }
+}
+
+TEST(LazyAssets, SpritesPaintedTogetherOnSeveralThreadsComeOutTheSame) {
+  Assets::ClearCache();
+  std::vector<SpriteRef> keep;
+  std::vector<const Sprite*> all;
+  for (const auto& c : kSprites) {
+    keep.push_back(Assets::Sprite(c.name));
+    all.push_back(keep.back().get());
+    all.push_back(keep.back().get());  // asked twice, painted once
+  }
+  PaintTogether(all);
+  for (size_t k = 0; k < keep.size(); ++k) {
+    SCOPED_TRACE(kSprites[k].name);
+    ASSERT_TRUE(keep[k]->painted());
+    auto px = keep[k]->rgba;
+    ASSERT_TRUE(px);
+    EXPECT_EQ(Fnv(px->data(), px->size() * 4), kSprites[k].pixels);
   }
 }
 
