@@ -1,5 +1,6 @@
 #include "board/board_automation.hpp"
 
+#include "board/booster_automation.hpp"
 #include "board/game_controller.hpp"
 #include "platform/automation.hpp"
 #include "platform/input.hpp"
@@ -78,8 +79,8 @@ Value BoardState() {
   }
   b["levelNum"] = GameController::levelData ? Value(GameController::levelData->levelNum) : Value(nullptr);
   b["popups"] = PopupPositions();
-  // Filled once the booster bar exists.
-  b["boostersCount"] = nullptr;
+  b["boostersCount"] = BoostersCountState();
+  b["boosters"] = BoosterDragState();
   return b;
 }
 
@@ -109,6 +110,7 @@ bool BoardSettled() {
 }
 
 void RegisterBoardAutomation() {
+  RegisterBoosterAutomation();
   qy::Automation::SetStateMember("board", BoardState);
   qy::Automation::AddCommand("tap-cell", [](qy::Automation::Context& r, const std::vector<std::string>& w) {
     if (w.size() != 3) throw qy::CommandError("usage: tap-cell I J");

@@ -167,6 +167,13 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   void DeleteDuplicates(bool vertical, int rowNum, int from, int to);
   void CalculateScore(Save::CandyType candyType, int count);
 
+  // [SECTION] Boosters (board/booster_clear.cpp)
+  // Clears the listed cells, refills, waits, and scans without using another move.
+  qy::Routine DeleteAll(Mapping mapInfo);
+  // A booster's drop: touch goes off until the board is at rest again.
+  void StartDeleteAll(Mapping mapInfo);
+  void StartMultiCandyScan();
+
   // [SECTION] Touch and swapping
   void OnFrame() override;
   void OnFixedStep() override;
@@ -210,6 +217,8 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   std::vector<qy::RoutineHandle> activity_;
   // The win or lose pop-up; once it has arrived the board is at rest for good.
   qy::RoutineHandle endPopup_;
+  // The win's count-down while it runs.
+  qy::RoutineHandle winCountDown_;
   // End-of-move steps nest through the shuffle's set-up scan; the outermost one owns the budget.
   int endOfMoveDepth_ = 0;
   int shuffleCalls_ = 0;

@@ -119,7 +119,8 @@ void GameController::OnPlayerMoveEnd(bool) {
 // [SECTION] Level end
 
 void GameController::OnGameWin() {
-  if (!gameInfo || !levelData || gameInfo->isLevelWin) return;
+  // A scan with no moved candy (a booster's) ends its move twice; the win begins once.
+  if (!gameInfo || !levelData || gameInfo->isLevelWin || winCountDown_.running()) return;
   auto* u = ui();
   if (!u) {
     qy::Log::Error("[Quimbly Editor] " + LevelName() + " won without its interface: nothing is shown or paid");
@@ -136,6 +137,7 @@ void GameController::OnGameWin() {
   }
   // Bonus points, the pop-up and the result come one step every 0.3 s.
   auto h = u->StartRoutine(u->Loop([this] { return WinCountDownStep(); }, 0.3f), "WinCountDown");
+  winCountDown_ = h;
   if (!h.done()) activity_.push_back(h);
   Advert::ShowAdvertisementInterstitial(Advert::ShowPlace::afterWin);
 }

@@ -7,6 +7,8 @@
 // [SECTION] Controllers  sound, interface controller, board controller
 #include "scenes/game_scene.hpp"
 
+#include "scenes/booster_bar.hpp"
+
 #include "audio/sound_controller.hpp"
 #include "board/game_controller.hpp"
 #include "platform/engine.hpp"
@@ -107,6 +109,8 @@ void BuildGameScene(qy::Engine& e) {
   // [SECTION] Templates
   auto blockPrefab = e.CreateTemplate("Block");
   blockPrefab->AddComponent<qy::SpriteRenderer>()->sprite = Assets::Sprite("cell");
+  // Rays find the cell under a dragged booster by its background.
+  blockPrefab->AddComponent<qy::BoxCollider>()->size = Vec3(Assets::Sprite("cell")->size());
 
   auto maskPrefab = e.CreateTemplate("Mask");
   maskPrefab->AddComponent<qy::SpriteMask>()->sprite = Assets::Sprite("cell_mask");
@@ -316,6 +320,10 @@ void BuildGameScene(qy::Engine& e) {
   gc->blockPrefabSprite = Assets::Sprite("cell");
   gc->maskSprite = Assets::Sprite("cell_mask");
   gc->mainCanvas = canvas;
+
+  // The booster bar reads its presses itself, so the lower header lets them through.
+  down->raycastTarget = false;
+  BuildBoosterBar(down, gc);
 }
 
 }  // namespace game

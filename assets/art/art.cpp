@@ -14,6 +14,7 @@ const std::vector<detail::SpriteEntry>& Catalogue() {
         detail::AddUiSprites(v);
         detail::AddSceneSprites(v);
         detail::AddMapSprites(v);
+        detail::AddBoosterSprites(v);
         return v;
     }();
     return entries;

@@ -18,6 +18,7 @@ void AddBoardSprites(std::vector<SpriteEntry>& out);  // candies, blockers, cell
 void AddUiSprites(std::vector<SpriteEntry>& out);     // panels, buttons, icons, map
 void AddSceneSprites(std::vector<SpriteEntry>& out);  // full-screen backgrounds
 void AddMapSprites(std::vector<SpriteEntry>& out);    // level map tiles, level buttons, menu icons
+void AddBoosterSprites(std::vector<SpriteEntry>& out);  // the booster bar's lock
 
 // Pieces shared between groups.
 void PaintMultiCandy(paint::Canvas& cv, paint::Vec2 c, float radius);

@@ -72,7 +72,7 @@ const std::map<std::string, Size>& Expected() {
         std::map<std::string, Size> s;
         for (const char* n : {"candy_red", "candy_green", "candy_blue", "candy_yellow", "candy_orange", "candy_purple",
                               "candy_multi", "ice", "rock", "cookie", "locked", "booster_bomb", "booster_colorfinder",
-                              "booster_multi", "map_button_locked", "map_button_open", "map_button_completed"})
+                              "booster_multi", "booster_lock", "map_button_locked", "map_button_open", "map_button_completed"})
             s[n] = {96, 96};
         for (const char* n : {"cell", "cell_mask", "red_cross"}) s[n] = {100, 100};
         for (const char* n : {"star_on", "star_off", "goal_background", "star_slot", "icon_sound", "icon_music"}) s[n] = {64, 64};
