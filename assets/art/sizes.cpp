@@ -76,6 +76,7 @@ std::pair<int, int> SpriteSize(std::string_view name) {
         {"add_button_on", {56, 56}},
         {"add_button_off", {56, 56}},
         {"counter_plate", {200, 56}},
+        {"booster_lock", {96, 96}},
     };
     auto it = sizes.find(name);
     return it == sizes.end() ? std::pair<int, int>{0, 0} : it->second;
