@@ -173,10 +173,22 @@ std::string EffectNameOfClip(const std::string& clipName) {
   return clipName;
 }
 
+namespace {
+
+bool IsEffectClip(const std::string& clipName) {
+  for (auto& r : kSounds)
+    if (r.type && r.clip && clipName == r.clip) return true;
+  return false;
+}
+
+}  // namespace
+
 void RegisterSoundAutomation() {
   qy::Automation::SetStateMember("sound", [] {
     qy::json::Value played = qy::json::Value::array();
-    for (auto& clip : qy::Audio::TakePlayed()) played.push_back(EffectNameOfClip(clip));
+    // Effects only: the music's clips (one per level range) are no effect the game played.
+    for (auto& clip : qy::Audio::TakePlayed())
+      if (IsEffectClip(clip)) played.push_back(EffectNameOfClip(clip));
     qy::json::Value v = qy::json::Value::object();
     v["soundActive"] = SoundController::soundActive;
     v["musicActive"] = SoundController::musicActive();

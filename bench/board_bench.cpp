@@ -64,6 +64,18 @@ void BM_BuildNineByNine(benchmark::State& st) {
 }
 BENCHMARK(BM_BuildNineByNine)->Unit(benchmark::kMillisecond);
 
+// Reading and checking the packaged data.qy, as the start-up does before the first level.
+void BM_LoadPackagedData(benchmark::State& st) {
+  static Quiet quiet;
+  const std::string path = qy::Files::Join(qy::Folders::assets(), "data.qy");
+  for (auto _ : st) {
+    auto data = Save::LoadGameDataFile(path);
+    if (!data) st.SkipWithError("data.qy did not load");
+    benchmark::DoNotOptimize(data);
+  }
+}
+BENCHMARK(BM_LoadPackagedData)->Unit(benchmark::kMillisecond);
+
 // The first swap on the board that makes a line, or none.
 bool FindSwap(int& ri, int& rj, GameController::Direction& rd) {
   auto& s = GameController::sweets;

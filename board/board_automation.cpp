@@ -4,6 +4,7 @@
 #include "board/game_controller.hpp"
 #include "platform/automation.hpp"
 #include "platform/input.hpp"
+#include "platform/parse.hpp"
 #include "platform/render/camera.hpp"
 #include "board/popup_positions.hpp"
 
@@ -91,16 +92,8 @@ GameController& Board() {
   return *gc;
 }
 
-int ToInt(const std::string& s, const char* what) {
-  try {
-    size_t used = 0;
-    int v = std::stoi(s, &used);
-    if (used == s.size()) return v;
-  } catch (const std::exception&) {
-  }
-  throw qy::CommandError(std::string(what) + ": \"" + s + "\" is not a whole number");
-}
-
+// Cell numbers: whole numbers; whether the cell is on the board is CellCenter's to say.
+int CellNumber(const std::string& s, const std::string& what) { return qy::parse::Whole<int>(s, what); }
 
 }  // namespace
 
@@ -114,14 +107,14 @@ void RegisterBoardAutomation() {
   qy::Automation::SetStateMember("board", BoardState);
   qy::Automation::AddCommand("tap-cell", [](qy::Automation::Context& r, const std::vector<std::string>& w) {
     if (w.size() != 3) throw qy::CommandError("usage: tap-cell I J");
-    qy::Vec2 c = CellCenter(Board(), ToInt(w[1], "I"), ToInt(w[2], "J"));
+    qy::Vec2 c = CellCenter(Board(), CellNumber(w[1], "tap-cell I"), CellNumber(w[2], "tap-cell J"));
     r.PressAndRelease(c);
     return Value(nullptr);
   });
   qy::Automation::AddCommand("swipe", [](qy::Automation::Context& r, const std::vector<std::string>& w) {
     if (w.size() != 4) throw qy::CommandError("usage: swipe I J up|left|down|right");
     auto& gc = Board();
-    int i = ToInt(w[1], "I"), j = ToInt(w[2], "J");
+    int i = CellNumber(w[1], "swipe I"), j = CellNumber(w[2], "swipe J");
     qy::Vec2 from = CellCenter(gc, i, j);
     // One cell away in window pixels; the target may lie off the board.
     float cell = gc.mainCamera->pixelsPerUnit() * gc.blockSize;
@@ -130,7 +123,7 @@ void RegisterBoardAutomation() {
     else if (w[3] == "down") to.y += cell;
     else if (w[3] == "left") to.x -= cell;
     else if (w[3] == "right") to.x += cell;
-    else throw qy::CommandError("swipe: the direction is up, left, down or right, not \"" + w[3] + "\"");
+    else throw qy::CommandError("swipe: the direction is up, left, down or right, not " + qy::parse::Quote(w[3]));
     r.QueuePointer(qy::InputEvent::move, from);
     r.QueuePointer(qy::InputEvent::press, from);
     r.QueuePointer(qy::InputEvent::move, to);
@@ -140,8 +133,7 @@ void RegisterBoardAutomation() {
   });
   qy::Automation::AddCommand("settle", [](qy::Automation::Context& r, const std::vector<std::string>& w) {
     if (w.size() > 2) throw qy::CommandError("usage: settle [MAX]");
-    int max = w.size() == 2 ? ToInt(w[1], "MAX") : 3600;
-    if (max < 0) throw qy::CommandError("settle: MAX must not be negative");
+    int max = w.size() == 2 ? qy::parse::Whole<int>(w[1], "settle", 0, qy::Automation::Context::kMaxFrames) : 3600;
     int frames = 0;
     while (frames < max && !BoardSettled()) {
       r.StepFrames(1);

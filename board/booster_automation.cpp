@@ -7,6 +7,7 @@
 #include "platform/engine.hpp"
 #include "platform/input.hpp"
 #include "platform/object.hpp"
+#include "platform/parse.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/rect_transform.hpp"
 
@@ -29,16 +30,6 @@ Boosters& Bar() {
   if (!b || !b->alive() || !qy::Engine::HasCurrent() || qy::Engine::Current().sceneName() != "Game")
     throw qy::CommandError("no booster bar: the Game scene is not loaded");
   return *b;
-}
-
-int ToInt(const std::string& s, const char* what) {
-  try {
-    size_t used = 0;
-    int v = std::stoi(s, &used);
-    if (used == s.size()) return v;
-  } catch (const std::exception&) {
-  }
-  throw qy::CommandError(std::string(what) + ": \"" + s + "\" is not a whole number");
 }
 
 }  // namespace
@@ -72,7 +63,7 @@ void RegisterBoosterAutomation() {
     const Boosters::BoosterObject* icon = nullptr;
     for (auto& b : bar.boosters)
       if (b.booster && b.booster->name() == w[1]) icon = &b;
-    if (!icon) throw qy::CommandError("no booster icon named \"" + w[1] + "\" (#BombBooster, #ColorFinder, #MultiCandy)");
+    if (!icon) throw qy::CommandError("no booster icon named " + qy::parse::Quote(w[1]) + " (#BombBooster, #ColorFinder, #MultiCandy)");
     auto rt = icon->booster->GetComponent<qy::RectTransform>();
     const qy::Vec2 from = rt->ScreenRect().center();
     auto& e = qy::Engine::Current();
@@ -83,9 +74,9 @@ void RegisterBoosterAutomation() {
       to = {float(e.screenWidth()) / 2, 2};
     } else {
       auto* gc = GameController::Instance;
-      const int i = ToInt(w[2], "I"), j = ToInt(w[3], "J");
+      const int i = qy::parse::Whole<int>(w[2], "drag-booster I"), j = qy::parse::Whole<int>(w[3], "drag-booster J");
       if (!gc || !GameController::sweets.Contains(i, j))
-        throw qy::CommandError("cell [" + w[2] + ", " + w[3] + "] is not on the board");
+        throw qy::CommandError("cell [" + std::to_string(i) + ", " + std::to_string(j) + "] is not on the board");
       qy::Vec3 world =
           gc->playFieldParent->TransformPoint({gc->firstPosX + float(j) * gc->blockSize, gc->firstPosY - float(i) * gc->blockSize, 0});
       qy::Vec3 px = gc->mainCamera->WorldToScreenPoint(world);

@@ -57,7 +57,10 @@ std::vector<int> board::RefillRows(const Grid<FieldCell>& sweets, const Grid<Fie
   }
   std::vector<int> rows;
   for (int r = k - 1; r >= 0; --r)
-    if (!IsFallBlocker(mods(r, i).blockID) && sweets(r, i).candyID == CandyType::nil) rows.push_back(r);
+    // A cell of an unknown code (no candy cell) is a playing cell that never holds a candy.
+    if (!IsFallBlocker(mods(r, i).blockID) && sweets(r, i).candyID == CandyType::nil &&
+        sweets(r, i).blockID == BlockID::candy)
+      rows.push_back(r);
   return rows;
 }
 

@@ -411,9 +411,10 @@ qy::Ref<qy::Object> GameController::MakeCandy(int i, int j, int c, Vec3 worldPos
 
 void GameController::BuildGoals() {
   const Save::Level& L = *levelData->levelInfo;
+  // Only the goals that are built count in the centring.
   int n = 0;
-  for (int t : L.target)
-    if (t > 0) ++n;
+  for (size_t k = 0; k < L.target.size() && k < Save::kColourGoals; ++k)
+    if (L.target[k] > 0) ++n;
   const bool big = n >= 4;
   const float icon = big ? 21.f : 27.f;
   const float step = icon + 5.f;

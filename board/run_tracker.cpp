@@ -51,6 +51,9 @@ RunTracker::Step RunTracker::Next(int j, const LineCell& cell, bool last) {
     // A colour after multi candies that already make a run: the run ends before it.
     step.clear = {from_, j - 1};
     step.beginHere = true;
+  } else if (cell.noCandy) {
+    // A rock or locked cell after multi candies ends their run; it has no colour to go on with.
+    step.beginHere = true;
   } else if (c == collected_) {
     colour_ = c;
     ++count_;

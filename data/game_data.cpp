@@ -50,9 +50,10 @@ std::string Save::GameDataFilePath() {
 }
 
 std::shared_ptr<Save::GameData> Save::LoadGameDataFile(const std::string& path, std::string* error) {
-  auto text = qy::Files::ReadAllText(path);
+  std::string unread;
+  auto text = qy::Files::ReadAllText(path, &unread);
   if (!text) {
-    if (error) *error = "[Quimbly Editor] Game data " + path + ": " + (qy::Files::Exists(path) ? "the file can't be read" : "no such file");
+    if (error) *error = "[Quimbly Editor] Game data " + path + ": " + unread;
     return nullptr;
   }
   if (qy::json::StripBom(*text).find_first_not_of(" \t\r\n") == std::string_view::npos) {

@@ -113,7 +113,9 @@ namespace Save {
   //   fewer than two starScore entries               repaired: a missing threshold counts as 0
   //   a move limit (goals) of 0 or less              kept: the level is lost at its first check
   // A cell of the rectangle that savedBlock leaves out is legal: it is no cell (no objects).
-  inline constexpr int32_t kMaxBoardSize = 12;
+  // Far above any real board (the cells shrink to fit the screen); it keeps a mistyped size from
+  // building millions of cells.
+  inline constexpr int32_t kMaxBoardSize = 64;
   inline constexpr int32_t kNoCell = -1;     // CellGrid's entry for an unlisted cell
   inline constexpr int32_t kOtherCell = 13;  // CellGrid's entry for a code outside 0..12
   inline constexpr size_t kColourGoals = 6;

@@ -99,8 +99,9 @@ void Save::InitGameData() {
       CommonTail(false);
       return;
     }
-    auto text = qy::Files::ReadAllText(path);
-    if (!text) throw std::runtime_error("the game data " + path + " can't be read");
+    std::string unread;
+    auto text = qy::Files::ReadAllText(path, &unread);
+    if (!text) throw std::runtime_error("the game data " + path + " can't be read: " + unread);
     gameData = ParseOrReport(*text, path);
     CommonTail(false);
   } catch (const std::exception& e) {

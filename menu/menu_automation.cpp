@@ -9,6 +9,7 @@
 #include "menu/menu.hpp"
 #include "platform/automation.hpp"
 #include "platform/engine.hpp"
+#include "platform/parse.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_view.hpp"
@@ -88,9 +89,7 @@ void RegisterMenuAutomation() {
   qy::Automation::SetStateMember("map", MapState);
   qy::Automation::AddCommand("map-scroll", [](qy::Automation::Context&, const std::vector<std::string>& w) -> Value {
     if (w.size() != 2) throw qy::CommandError("usage: map-scroll T (0 = the bottom of the map, 1 = its top)");
-    char* end = nullptr;
-    double t = std::strtod(w[1].c_str(), &end);
-    if (w[1].empty() || *end != '\0' || !std::isfinite(t)) throw qy::CommandError("map-scroll: \"" + w[1] + "\" is not a number");
+    double t = qy::parse::DecimalIn(w[1], "map-scroll", 0, 1);
     qy::ScrollView* sv = qy::Engine::HasCurrent() ? MapScroll() : nullptr;
     if (!sv || !sv->isActiveAndEnabled()) throw qy::CommandError("map-scroll: the level map is not shown");
     sv->SetNormalizedPosition(float(t));

@@ -1,6 +1,5 @@
 #include "platform/app.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,6 +7,7 @@
 #include "platform/datetime.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/parse.hpp"
 #include "platform/random.hpp"
 
 #ifndef QY_VERSION
@@ -22,25 +22,15 @@ const char* kUsage =
     "  --headless          no window; read automation commands on standard input\n"
     "  --data FILE         the game-data file to use instead of the packaged data.qy\n"
     "  --user-dir DIR      the persistent data folder (save file, settings, log)\n"
-    "  --seed N            seed of every random draw\n"
-    "  --frame-time S      seconds per frame in headless mode (default 1/60)\n"
+    "  --seed N            seed of every random draw, 0 to 18446744073709551615\n"
+    "  --frame-time S      seconds per frame in headless mode, 0.0001 to 1 (default 1/60)\n"
     "  --level N           start in the Game scene with level N\n"
     "  --scene NAME        start in the scene NAME (Menu, Game, Gallery)\n"
-    "  --clock-offset S    shift the local date-time by S seconds\n"
+    "  --clock-offset S    shift the local date-time by S seconds, within the years 1 to 9999\n"
     "  --help, --version   print and exit\n";
 
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-  if (s.empty()) return false;
-  if constexpr (std::is_floating_point_v<T>) {
-    char* end = nullptr;
-    out = T(std::strtod(s.c_str(), &end));
-    return end && *end == '\0' && std::isfinite(double(out));
-  } else {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-  }
-}
+// A frame of a tenth of a millisecond is far below any real one.
+constexpr double kMinFrameTime = 0.0001;
 
 }  // namespace
 
@@ -60,40 +50,40 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") {
-      r.message = kUsage;
-      return r;
-    } else if (a == "--version") {
-      r.message = std::string("quimbly ") + QY_VERSION + "\n";
-      return r;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--data") {
-      if (!value(o.dataFile) || o.dataFile.empty()) return fail("--data needs a file");
-    } else if (a == "--user-dir") {
-      if (!value(o.userDir) || o.userDir.empty()) return fail("--user-dir needs a folder");
-    } else if (a == "--seed") {
-      uint64_t s;
-      if (!value(v)) return fail("--seed needs a number");
-      if (!ParseNumber(v, s)) return fail("--seed: \"" + v + "\" is not a whole number");
-      o.seed = s;
-    } else if (a == "--frame-time") {
-      if (!value(v)) return fail("--frame-time needs seconds");
-      if (!ParseNumber(v, o.frameTime) || o.frameTime <= 0 || o.frameTime > 1)
-        return fail("--frame-time: \"" + v + "\" is not a number of seconds between 0 and 1");
-    } else if (a == "--level") {
-      int n;
-      if (!value(v)) return fail("--level needs a level number");
-      if (!ParseNumber(v, n)) return fail("--level: \"" + v + "\" is not a whole number");
-      o.level = n;
-    } else if (a == "--scene") {
-      if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
-      o.sceneGiven = true;
-    } else if (a == "--clock-offset") {
-      if (!value(v)) return fail("--clock-offset needs seconds");
-      if (!ParseNumber(v, o.clockOffset)) return fail("--clock-offset: \"" + v + "\" is not a number");
-    } else {
-      return fail("unknown option \"" + a + "\"");
+    try {
+      if (a == "--help" || a == "-h") {
+        r.message = kUsage;
+        return r;
+      } else if (a == "--version") {
+        r.message = std::string("quimbly ") + QY_VERSION + "\n";
+        return r;
+      } else if (a == "--headless") {
+        o.headless = true;
+      } else if (a == "--data") {
+        if (!value(o.dataFile) || o.dataFile.empty()) return fail("--data needs a file");
+      } else if (a == "--user-dir") {
+        if (!value(o.userDir) || o.userDir.empty()) return fail("--user-dir needs a folder");
+      } else if (a == "--seed") {
+        if (!value(v)) return fail("--seed needs a number");
+        o.seed = parse::Whole<uint64_t>(v, "--seed");
+      } else if (a == "--frame-time") {
+        if (!value(v)) return fail("--frame-time needs seconds");
+        o.frameTime = parse::DecimalIn(v, "--frame-time", kMinFrameTime, 1);
+      } else if (a == "--level") {
+        if (!value(v)) return fail("--level needs a level number");
+        o.level = parse::Whole<int32_t>(v, "--level");
+      } else if (a == "--scene") {
+        if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
+        o.sceneGiven = true;
+      } else if (a == "--clock-offset") {
+        if (!value(v)) return fail("--clock-offset needs seconds");
+        const Clock::Range range = Clock::OffsetRange();
+        o.clockOffset = parse::DecimalIn(v, "--clock-offset", std::ceil(range.min), std::floor(range.max));
+      } else {
+        return fail("unknown option " + parse::Quote(a));
+      }
+    } catch (const NumberError& e) {
+      return fail(e.what());
     }
   }
   r.options = o;
@@ -101,10 +91,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 void ApplyOptions(const AppOptions& opt) {
+  // The runner's `log` answers with the start-up's lines too, from this first one on.
+  if (opt.headless) Log::KeepEarlyLines();
   Folders::Configure(opt.userDir, "", opt.dataFile);
   Log::OpenFile(Files::Join(Folders::persistentData(), "quimbly.log"));
   if (opt.seed) Random::Seed(*opt.seed);
-  Clock::SetOffset(opt.clockOffset);
+  if (!Clock::SetOffset(opt.clockOffset))
+    Log::Error("--clock-offset " + std::to_string(opt.clockOffset) + " is no longer within the dates the clock can show");
   Console::SetStdoutReserved(opt.headless);
 }
 

@@ -34,6 +34,8 @@ class Automation {
    public:
     // Advance frames, delivering queued input one frame at a time.
     virtual void StepFrames(int n) = 0;
+    // The most frames one command may step: hours of game time, so a typo can't hang a script.
+    static constexpr int kMaxFrames = 1'000'000;
     // Queues a pointer event; a press and a release never share a frame.
     virtual void QueuePointer(InputEvent::Type type, Vec2 position) = 0;
     // Press now, release on the next frame, and step both frames.

@@ -36,8 +36,21 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 }  // namespace
 
-void Clock::SetOffset(double s) { gOffset = s; }
-void Clock::MoveBy(double s) { gOffset += s; }
+Clock::Range Clock::OffsetRange() {
+  using namespace std::chrono;
+  const double now = duration<double>(system_clock::now().time_since_epoch()).count();
+  const double first = double(DaysFromCivil(1, 1, 2)) * 86400, last = double(DaysFromCivil(9999, 12, 31)) * 86400;
+  return {first - now, last - now};
+}
+
+bool Clock::SetOffset(double s) {
+  const Range r = OffsetRange();
+  if (!(s >= r.min && s <= r.max)) return false;
+  gOffset = s;
+  return true;
+}
+
+bool Clock::MoveBy(double s) { return SetOffset(gOffset + s); }
 double Clock::offset() { return gOffset; }
 
 DateTime DateTime::Now() {

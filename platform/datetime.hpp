@@ -31,9 +31,14 @@ struct DateTime {
 
 class Clock {
  public:
-  // Shifts every Now() by this many seconds (negative allowed).
-  static void SetOffset(double seconds);
-  static void MoveBy(double seconds);
+  struct Range { double min, max; };
+  // The offsets, in seconds, that keep Now() within the years 1 to 9999 (a day's margin each
+  // side for the UTC offset): the dates the ISO form writes and reads back.
+  static Range OffsetRange();
+  // Shifts every Now() by this many seconds (negative allowed). Outside OffsetRange() nothing
+  // changes and the answer is false.
+  static bool SetOffset(double seconds);
+  static bool MoveBy(double seconds);
   static double offset();
 };
 

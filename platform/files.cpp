@@ -8,6 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/engine.hpp"
@@ -83,13 +87,42 @@ bool Files::CreateDirectory(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-std::optional<std::string> Files::ReadAllText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+std::optional<std::string> Files::ReadAllText(const std::string& path, std::string* error, size_t maxBytes) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  // Non-blocking, so opening a FIFO returns at once and its kind can be refused.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(errno == ENOENT ? "no such file" : std::string("can't be opened: ") + std::strerror(errno));
+  struct Closer { int fd; ~Closer() { ::close(fd); } } closer{fd};
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) return fail(std::string("can't be read: ") + std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return fail("is a directory, not a file");
+  if (S_ISFIFO(st.st_mode)) return fail("is a FIFO, not a regular file");
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return fail("is a device, not a regular file");
+  if (!S_ISREG(st.st_mode)) return fail("is not a regular file");
+  auto tooLarge = [&](unsigned long long bytes) {
+    std::string limit = maxBytes % (size_t{1} << 20) == 0 && maxBytes > 0
+                            ? std::to_string(maxBytes >> 20) + " MB"
+                            : std::to_string(maxBytes) + " bytes";
+    return fail("is " + std::to_string(bytes) + " bytes, more than the " + limit + " a file may be");
+  };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge(static_cast<unsigned long long>(st.st_size));
+
+  std::string text;
+  text.reserve(static_cast<size_t>(st.st_size));
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(std::string("can't be read: ") + std::strerror(errno));
+    if (n == 0) break;
+    // The file may grow while it is read.
+    if (text.size() + static_cast<size_t>(n) > maxBytes) return tooLarge(text.size() + static_cast<size_t>(n));
+    text.append(buf, static_cast<size_t>(n));
+  }
+  return text;
 }
 
 namespace {
@@ -182,9 +215,10 @@ bool FileRequest::isDone() const {
   if (loaded_) return true;
   // Completes on a frame after the one that issued it, like a real request.
   if (Engine::HasCurrent() && Engine::Current().frame() <= issuedFrame_) return false;
-  auto text = Files::ReadAllText(path_);
+  std::string why;
+  auto text = Files::ReadAllText(path_, &why);
   if (text) text_ = *text;
-  else error_ = "cannot read " + path_;
+  else error_ = "cannot read " + path_ + ": " + why;
   loaded_ = true;
   return true;
 }

@@ -1,5 +1,6 @@
 // Folders and whole-file text access, and the packaged-file request.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +28,13 @@ class Files {
  public:
   static bool Exists(const std::string& path);
   static bool CreateDirectory(const std::string& path);  // with parents; true when it exists after
-  // The whole text, or nullopt when the file can't be read.
-  static std::optional<std::string> ReadAllText(const std::string& path);
+  // Larger files are refused unread: nothing the game reads comes near it.
+  static constexpr size_t kMaxReadBytes = size_t{64} << 20;
+  // The whole text of a regular file, or nullopt with the reason in *error: no such file, a
+  // directory, a device, FIFO or socket (refused from its kind, so a FIFO never blocks the read),
+  // more than maxBytes, or a read error.
+  static std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr,
+                                                size_t maxBytes = kMaxReadBytes);
   // Writes a temporary file beside it, flushes it to disk, renames it over the old one and
   // flushes the folder: a crash, a kill or a full disk never leaves half a file. A failure
   // keeps the old file as it was and returns false with the reason.

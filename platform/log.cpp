@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace qy {
 namespace {
@@ -11,6 +12,9 @@ struct LogState {
   bool toStderr = true;
   int nextId = 1;
   std::map<int, std::function<void(const LogLine&)>> captures;
+  bool keepEarly = false;
+  std::vector<LogLine> early;
+  size_t earlyLeftOut = 0;
 };
 
 LogState& S() {
@@ -30,6 +34,10 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (s.file) {
     std::fprintf(s.file, "[%s] %.*s\n", tag, int(text.size()), text.data());
     std::fflush(s.file);
+  }
+  if (s.keepEarly) {
+    if (s.early.size() < Log::kEarlyLines) s.early.push_back({level, std::string(text)});
+    else ++s.earlyLeftOut;
   }
   if (!s.captures.empty()) {
     LogLine line{level, std::string(text)};
@@ -59,6 +67,17 @@ int Log::AddCapture(std::function<void(const LogLine&)> sink) {
 }
 
 void Log::RemoveCapture(int id) { S().captures.erase(id); }
+
+void Log::KeepEarlyLines() { S().keepEarly = true; }
+
+std::vector<LogLine> Log::TakeEarlyLines() {
+  auto& s = S();
+  s.keepEarly = false;
+  std::vector<LogLine> out = std::exchange(s.early, {});
+  if (s.earlyLeftOut)
+    out.push_back({LogLevel::info, std::to_string(std::exchange(s.earlyLeftOut, 0)) + " more start-up lines were not kept"});
+  return out;
+}
 
 LogCapture::LogCapture() : id_(Log::AddCapture([this](const LogLine& l) { lines_.push_back(l); })) {}
 LogCapture::~LogCapture() { Log::RemoveCapture(id_); }

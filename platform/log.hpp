@@ -29,6 +29,13 @@ class Log {
   // A capture receives every line; the returned id removes it again.
   static int AddCapture(std::function<void(const LogLine&)> sink);
   static void RemoveCapture(int id);
+
+  // Keeps the lines from now on (the first kEarlyLines of them) until TakeEarlyLines, so a
+  // capture made after start-up, the headless runner's, still sees the start-up's lines.
+  static void KeepEarlyLines();
+  // The lines kept so far; keeping stops.
+  static std::vector<LogLine> TakeEarlyLines();
+  static constexpr size_t kEarlyLines = 10000;
 };
 
 // Collects lines for as long as it lives: the tests' way to read the log.

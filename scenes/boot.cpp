@@ -68,9 +68,11 @@ int Boot(qy::Engine& engine, const qy::AppOptions& opt) {
   }
   if (level) {
     // A mistyped --data is a mistake on the command line, not a game without levels.
+    // A directory, a device or a FIFO is refused from its kind, unread.
     const std::string& given = qy::Folders::dataFileOverride();
-    if (!given.empty() && !qy::Files::Exists(given)) {
-      std::fprintf(stderr, "quimbly: cannot read the game data %s: no such file\n", given.c_str());
+    std::string unread;
+    if (!given.empty() && !qy::Files::ReadAllText(given, &unread)) {
+      std::fprintf(stderr, "quimbly: cannot read the game data %s: %s\n", given.c_str(), unread.c_str());
       return 2;
     }
     RunStartUp(engine);

@@ -1,28 +1,29 @@
 #include "platform/headless/runner.hpp"
 
-#include <charconv>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 
 #include "platform/automation.hpp"
 #include "platform/datetime.hpp"
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
+#include "platform/parse.hpp"
 
 namespace qy {
 namespace {
 
-int ToInt(const std::string& s, const char* what) {
-  int v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size()) throw CommandError(std::string(what) + ": \"" + s + "\" is not a whole number");
-  return v;
-}
+// Window pixels: far past any screen, and inside what a float holds exactly enough.
+constexpr double kMaxPixel = 1e6;
 
-double ToDouble(const std::string& s, const char* what) {
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || !end || *end != '\0' || !std::isfinite(v)) throw CommandError(std::string(what) + ": \"" + s + "\" is not a number");
+int Frames(const std::string& s, const char* what) { return parse::Whole<int>(s, what, 1, Automation::Context::kMaxFrames); }
+
+float Pixel(const std::string& s, const char* what) { return float(parse::DecimalIn(s, what, -kMaxPixel, kMaxPixel)); }
+
+json::Value LineOf(const LogLine& l) {
+  json::Value v;
+  v["level"] = l.level == LogLevel::error ? "error" : "info";
+  v["text"] = l.text;
   return v;
 }
 
@@ -33,12 +34,9 @@ void Arity(const std::vector<std::string>& w, size_t min, size_t max, const char
 }  // namespace
 
 Runner::Runner(Engine& engine, double frameTime) : engine_(engine), frameTime_(frameTime) {
-  logCapture_ = Log::AddCapture([this](const LogLine& l) {
-    json::Value v;
-    v["level"] = l.level == LogLevel::error ? "error" : "info";
-    v["text"] = l.text;
-    logLines_.push_back(std::move(v));
-  });
+  // The lines written before the runner existed (start-up, the level checks) come first.
+  for (auto& l : Log::TakeEarlyLines()) logLines_.push_back(LineOf(l));
+  logCapture_ = Log::AddCapture([this](const LogLine& l) { logLines_.push_back(LineOf(l)); });
 }
 
 Runner::~Runner() { Log::RemoveCapture(logCapture_); }
@@ -70,6 +68,7 @@ void Runner::StepFrames(int n) {
   for (int k = 0; k < n; ++k) {
     if (!pending_.empty()) {
       for (auto& ev : pending_.front()) engine_.QueueInput(ev);
+      pendingEvents_ -= pending_.front().size();
       pending_.pop_front();
     }
     engine_.Step(frameTime_);
@@ -77,6 +76,8 @@ void Runner::StepFrames(int n) {
 }
 
 void Runner::QueuePointer(InputEvent::Type type, Vec2 position) {
+  if (pendingEvents_ >= kMaxQueuedInput)
+    throw CommandError("the input queue is full (" + std::to_string(kMaxQueuedInput) + " events); step to deliver them");
   InputEvent ev{type, position, 0, Key::other};
   // A press or release closes its frame: what follows, even a move, lands on the next one,
   // so the game reads each button change at the position it happened.
@@ -86,6 +87,7 @@ void Runner::QueuePointer(InputEvent::Type type, Vec2 position) {
       if (e.type == InputEvent::press || e.type == InputEvent::release) backHasButton = true;
   if (pending_.empty() || backHasButton) pending_.emplace_back();
   pending_.back().push_back(ev);
+  ++pendingEvents_;
 }
 
 void Runner::PressAndRelease(Vec2 position) {
@@ -111,19 +113,17 @@ json::Value Runner::Dispatch(const std::vector<std::string>& w) {
   json::Value a = json::Value::object();
   if (cmd == "step") {
     Arity(w, 1, 1, "step N");
-    int n = ToInt(w[1], "step");
-    if (n < 1) throw CommandError("step: N must be at least 1");
-    StepFrames(n);
+    StepFrames(Frames(w[1], "step"));
     a["frame"] = engine_.frame();
     a["time"] = engine_.time();
   } else if (cmd == "press" || cmd == "move" || cmd == "release") {
     Arity(w, 2, 2, "press|move|release X Y");
-    Vec2 p{float(ToDouble(w[1], "X")), float(ToDouble(w[2], "Y"))};
+    Vec2 p{Pixel(w[1], (cmd + " X").c_str()), Pixel(w[2], (cmd + " Y").c_str())};
     QueuePointer(cmd == "press" ? InputEvent::press : cmd == "move" ? InputEvent::move : InputEvent::release, p);
   } else if (cmd == "click") {
     Arity(w, 1, 1, "click NAME");
     std::optional<Vec2> c = Automation::controlCenter ? Automation::controlCenter(w[1]) : std::nullopt;
-    if (!c) throw CommandError("no visible, clickable control named \"" + w[1] + "\"");
+    if (!c) throw CommandError("no visible, clickable control named " + parse::Quote(w[1]));
     PressAndRelease(*c);
   } else if (cmd == "state") {
     Arity(w, 0, 0, "state");
@@ -146,7 +146,11 @@ json::Value Runner::Dispatch(const std::vector<std::string>& w) {
     engine_.NotifyPause(cmd == "pause");
   } else if (cmd == "clock") {
     Arity(w, 1, 1, "clock S");
-    Clock::MoveBy(ToDouble(w[1], "clock"));
+    // Within the dates the clock can write and read back.
+    const Clock::Range range = Clock::OffsetRange();
+    const double offset = Clock::offset();
+    double by = parse::DecimalIn(w[1], "clock", std::ceil(range.min - offset), std::floor(range.max - offset));
+    if (!Clock::MoveBy(by)) throw CommandError("clock: the date would leave the years 1 to 9999");
     a["now"] = DateTime::Now().ToIso();
   } else if (cmd == "quit") {
     Arity(w, 0, 0, "quit");
@@ -157,7 +161,7 @@ json::Value Runner::Dispatch(const std::vector<std::string>& w) {
     if (extra.is_object())
       for (auto& [k, v] : extra.items()) a[k] = v;
   } else {
-    throw CommandError("unknown command \"" + cmd + "\"");
+    throw CommandError("unknown command " + parse::Quote(cmd));
   }
   return a;
 }
@@ -174,6 +178,8 @@ std::string Runner::Execute(const std::string& line) {
     for (auto& [k, v] : extra.items()) answer[k] = v;
   } catch (const CommandError& e) {
     answer = {{"ok", false}, {"error", e.what()}};
+  } catch (const NumberError& e) {
+    answer = {{"ok", false}, {"error", e.what()}};
   } catch (const std::exception& e) {
     answer = {{"ok", false}, {"error", std::string("command failed: ") + e.what()}};
   }
@@ -185,6 +191,12 @@ int Runner::Run(std::istream& in, std::ostream& out) {
   while (!quitting_ && std::getline(in, line)) {
     out << Execute(line) << '\n';
     out.flush();
+    // The reader has gone (SIGPIPE is ignored, so the write just fails): say so and quit the
+    // game the ordinary way, so it saves what it would on quit.
+    if (!out) {
+      Log::Error("[Quimbly Runtime] standard output is closed; the headless runner stops");
+      break;
+    }
   }
   // End of input is the same as quit.
   if (!quitting_) engine_.NotifyQuit();
@@ -192,6 +204,8 @@ int Runner::Run(std::istream& in, std::ostream& out) {
 }
 
 int RunHeadless(Engine& engine, const AppOptions& opt) {
+  // A closed standard output must fail the write, not kill the game unlogged.
+  std::signal(SIGPIPE, SIG_IGN);
   Runner runner(engine, opt.frameTime);
   return runner.Run(std::cin, std::cout);
 }

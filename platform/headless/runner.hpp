@@ -38,11 +38,15 @@ class Runner final : public Automation::Context {
   static std::vector<std::string> SplitWords(const std::string& line, std::string* error);
   json::Value State();
 
+  // Pointer events waiting for their frames; more are refused until a step delivers them.
+  static constexpr size_t kMaxQueuedInput = 1000;
+
  private:
   json::Value Dispatch(const std::vector<std::string>& words);
   Engine& engine_;
   double frameTime_;
   std::deque<std::vector<InputEvent>> pending_;
+  size_t pendingEvents_ = 0;
   std::vector<json::Value> logLines_;
   int logCapture_ = 0;
   bool quitting_ = false;

@@ -4,6 +4,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
@@ -18,6 +24,57 @@ namespace {
 
 bool gInit = false;
 bool gImage = false;
+
+// A write-only stream into a string, so the encoder never touches the file itself.
+SDL_RWops* MemoryWriter(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    // Appending only: the encoder asks where it is, never moves.
+    auto size = Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+    return SDL_SetError("the PNG stream can't seek");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
+}
+
+// The bytes to the path, every write and the close checked: a full disk or a device that
+// refuses them is a failure, never a silent half file.
+bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "could not write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = "could not write " + path + ": " + std::strerror(n < 0 ? errno : EIO);
+      ::close(fd);
+      return false;
+    }
+    done += size_t(n);
+  }
+  if (::close(fd) != 0) {
+    error = "could not write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -173,10 +230,13 @@ ScreenshotResult SaveScreenshot(const DrawList& list, int w, int h, const std::s
   ScreenshotResult r;
   Offscreen o;
   if (!Draw(o, list, w, h, &r.error)) return r;
-  if (IMG_SavePNG(o.surface, path.c_str()) != 0) {
-    r.error = std::string("could not write ") + path + ": " + IMG_GetError();
+  std::string png;
+  SDL_RWops* rw = MemoryWriter(png);
+  if (!rw || IMG_SavePNG_RW(o.surface, rw, 1) != 0) {
+    r.error = std::string("could not encode ") + path + ": " + IMG_GetError();
     return r;
   }
+  if (!WriteWhole(path, png, r.error)) return r;
   r.ok = true;
   r.width = w;
   r.height = h;

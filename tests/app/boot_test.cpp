@@ -1,6 +1,7 @@
 // The binary's start-up as a player or a script meets it: options, the first scene, bad levels.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -70,6 +71,22 @@ TEST(Boot, UnreadableGameDataExitsTwoWithTheReason) {
   std::filesystem::remove(bad);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("not valid JSON"), std::string::npos) << r.out;
+}
+
+TEST(Boot, DataThatIsNoRegularFileExitsTwoWithItsOwnLine) {
+  auto fifo = std::filesystem::temp_directory_path() / ("qy-fifo-" + std::to_string(::getpid()) + ".qy");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<std::string, const char*> cases[] = {
+      {"/dev/zero", "/dev/zero: is a device, not a regular file"},
+      {fifo.string(), ": is a FIFO, not a regular file"},
+      {std::filesystem::temp_directory_path().string(), ": is a directory, not a file"},
+  };
+  for (auto& [path, line] : cases) {
+    auto r = Quimbly("--headless --data " + path + " --level 1");
+    EXPECT_EQ(r.status, 2) << path;
+    EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+  }
+  std::filesystem::remove(fifo);
 }
 
 TEST(Boot, UnknownSceneExitsTwo) {

@@ -212,7 +212,8 @@ TEST_F(SoundTest, SoundStateListsEffectsByName) {
   auto state = qy::Automation::StateMember("sound");
   EXPECT_EQ(state["soundActive"], true);
   EXPECT_EQ(state["musicActive"], true);
-  EXPECT_EQ(state["played"], qy::json::Parse(R"(["music_1", "stoneCrush", "cookie_pop", "swipe"])"));
+  // Effects only: the music started with the controller is no effect played.
+  EXPECT_EQ(state["played"], qy::json::Parse(R"(["stoneCrush", "cookie_pop", "swipe"])"));
   EXPECT_EQ(qy::Automation::StateMember("sound")["played"].size(), 0u);  // since the last state
 }
 

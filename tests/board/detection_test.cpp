@@ -42,6 +42,10 @@ const LineCase kLines[] = {
     {"R G R G R", {}},
     {"# M M M", {1, 2, 3}},            // a run never begins on a rock
     {"L M M M", {1, 2, 3}},
+    {"M # M M", {}},                   // a rock after multis ends their run; it is no colour
+    {"R M # M M", {}},
+    {"M L M M", {}},
+    {"M M # M M M", {3, 4, 5}},
 };
 
 TEST_F(Detection, FirstClearingOfAHorizontalLine) {

@@ -26,6 +26,9 @@ const FallCase kFalls[] = {
     {"a cookie stops the fall", "R C G", {{2, 0}}, "R**", {}},
     {"ice is no blocker", "R I:G B", {{2, 0}}, "*RG", {0}},
     {"entry stops above the first blocker below a candy", "G B # R", {{0, 0}, {1, 0}}, "**-R", {1, 0}},
+    // A cell of an unknown code never holds a candy: candies pass it, the refill leaves it.
+    {"an unknown code mid-column stays empty", "R 40 B", {{2, 0}}, "**R", {0}},
+    {"an unknown code on top stays empty", "40 G B", {{2, 0}}, "**G", {1}},
 };
 
 TEST(FallRules, PackColumnThenRefillRows) {

@@ -72,6 +72,30 @@ TEST_F(Falling, CandiesFallThroughHoles) {
   EXPECT_TRUE(GC::sweets(0, 0).cell);
 }
 
+// A code outside the table makes a cell that never holds a candy: candies pass it, the refill
+// leaves it, at the top of its column and in the middle.
+TEST_F(Falling, CellsOfAnUnknownCodeStayEmptyThroughRefills) {
+  for (int unknown : {0, 1}) {
+    SCOPED_TRACE(unknown);
+    std::vector<std::string> rows = {"R", "G", "B", "Y"};
+    rows[size_t(unknown)] = "?";
+    Save::Level l = MakeLevel(rows);
+    l.savedBlock[size_t(unknown)].z = 40;
+    Load(l, rows);
+    ASSERT_EQ(At(unknown, 0), CandyType::nil);
+    for (int round = 0; round < 3; ++round) {
+      ClearAndRefill({{3, 0}});
+      FallUntilStill();
+      EXPECT_EQ(At(unknown, 0), CandyType::nil) << round;
+      EXPECT_FALSE(GC::sweets(unknown, 0).cell) << round;
+      for (int i = 0; i < 4; ++i)
+        if (i != unknown) {
+          EXPECT_NE(At(i, 0), CandyType::nil) << i;
+        }
+    }
+  }
+}
+
 TEST_F(Falling, LandingTimeFollowsTheFallingSpeed) {
   for (float speed : {1.0f, 2.0f}) {
     Load({"R G B Y O", "G B Y O R", "B Y O R G", "Y O R G B", "O R G B Y"});

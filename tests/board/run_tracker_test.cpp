@@ -69,6 +69,10 @@ TEST(RunTracker, ClearsEveryRunOfThreeOrMore) {
       {"R R M G G", {{0, 2}}},
       {"# M M M", {{1, 3}}},                 // a run never begins on a rock
       {"L M M M", {{1, 3}}},
+      {"M # M M", {}},                       // a rock after multis ends their run: it is no colour
+      {"R M # M M", {}},
+      {"M L M M", {}},
+      {"M M # M M M", {{3, 5}}},
       {"I:B I:B B", {{0, 2}}},               // ice does not stop a run
   };
   for (auto& c : cases) {

@@ -125,6 +125,30 @@ TEST_F(BoardSetup, LargeBoardsForceTheFastSpeeds) {
   EXPECT_FLOAT_EQ(gc().fallingSpeed, 1.0f);
 }
 
+// Any size up to the bound is a real level: the cells shrink until the board fits between the
+// screen's sides and the two header bars.
+TEST_F(BoardSetup, BoardsPastTwelveShrinkToFitTheScreen) {
+  struct Case { int w, h; };
+  for (auto c : {Case{13, 9}, Case{9, 20}, Case{Save::kMaxBoardSize, Save::kMaxBoardSize}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    std::vector<std::string> rows(size_t(c.h), "");
+    for (auto& r : rows)
+      for (int j = 0; j < c.w; ++j) r += "? ";
+    qy::LogCapture log;
+    Load(MakeLevel(rows));
+    ASSERT_TRUE(gc().initStatus);
+    EXPECT_FALSE(log.Contains("Level 1", qy::LogLevel::error));
+    const float s = gc().blockSize, half = s / 2;
+    EXPECT_LT(s, board::BoardLayout::kMaxCell);
+    auto left = GC::blocks(0, 0)->position(), right = GC::blocks(c.h - 1, c.w - 1)->position();
+    EXPECT_GE(left.x - half, -gc().screenSize.x);
+    EXPECT_LE(right.x + half, gc().screenSize.x);
+    EXPECT_LE(left.y + half, gc().upperHeaderCorners[0].y);
+    EXPECT_GE(right.y - half, gc().downHeaderCorners[1].y);
+    EXPECT_TRUE(GC::sweets(c.h - 1, c.w - 1).cell);
+  }
+}
+
 TEST_F(BoardSetup, SetupScanLeavesNoReadyMadeLines) {
   for (uint64_t seed : {1u, 2u, 3u, 4u}) {
     qy::Random::Seed(seed);
@@ -152,6 +176,9 @@ TEST_F(BoardSetup, GoalIconsAreLaidOutInRowsOfThree) {
       {{1, 1, 1}, {{-32, 0}, {0, 0}, {32, 0}}},
       {{1, 1, 1, 1}, {{-26, 13}, {0, 13}, {26, 13}, {-26, -13}}},
       {{1, 1, 1, 1, 1, 1}, {{-26, 13}, {0, 13}, {26, 13}, {-26, -13}, {0, -13}, {26, -13}}},
+      // Goals past the colours are dropped, and so don't count in the centring.
+      {{1, 0, 0, 0, 0, 0, 5}, {{0, 0}}},
+      {{1, 1, 1, 0, 0, 0, 2, 3}, {{-32, 0}, {0, 0}, {32, 0}}},
   };
   for (auto& c : cases) {
     Save::Level l = MakeLevel({"? ? ?", "? ? ?", "? ? ?"});
@@ -261,7 +288,7 @@ class BadLevels : public BoardFixture {};
 
 TEST_F(BadLevels, RefusedBoardsLogOneLineAndBuildNothing) {
   struct Case { int w, h; };
-  for (auto c : {Case{0, 3}, Case{3, -1}, Case{13, 3}, Case{3, 40}}) {
+  for (auto c : {Case{0, 3}, Case{3, -1}, Case{Save::kMaxBoardSize + 1, 3}, Case{3, 100000}}) {
     Save::Level l = MakeLevel({"? ? ?", "? ? ?", "? ? ?"});
     l.fieldWidth = c.w;
     l.fieldHeight = c.h;

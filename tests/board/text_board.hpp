@@ -35,6 +35,8 @@ struct TextBoard {
           s.candyID = CandyType::empty;
           continue;
         }
+        // A code outside the table: a playing cell with no candy, as the board builds it.
+        if (!Save::IsKnownCode(code)) s.candyID = CandyType::nil;
         if (Save::IsHoleCode(code)) m.blockID = BlockID::empty;
         if (Save::StartsWithCandy(code)) {
           s.blockID = BlockID::candy;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/save.hpp"
@@ -262,6 +263,30 @@ TEST(GameDataLoad, UnusableFilesAreRefusedWithAReason) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(error.rfind("[Quimbly Editor] Game data ", 0), 0u) << error;
   }
+}
+
+// What is no regular file is refused from its kind, unread: /dev/zero never ends, a FIFO
+// blocks its reader until a writer comes.
+TEST(GameDataLoad, WhatIsNoRegularFileOrTooLargeIsRefusedUnread) {
+  auto dir = std::filesystem::temp_directory_path() / ("qy-kinds-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string fifo = (dir / "fifo.qy").string(), big = (dir / "big.qy").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  TempFile f("{}");
+  std::filesystem::resize_file(f.path, qy::Files::kMaxReadBytes + 1);  // sparse: no disk used
+  struct Case { std::string path; const char* reason; };
+  const Case cases[] = {
+      {"/dev/zero", "is a device, not a regular file"},
+      {fifo, "is a FIFO, not a regular file"},
+      {dir.string(), "is a directory, not a file"},
+      {f.path, "is 67108865 bytes, more than the 64 MB a file may be"},
+  };
+  for (auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(Save::LoadGameDataFile(c.path, &error), nullptr) << c.path;
+    EXPECT_EQ(error, "[Quimbly Editor] Game data " + c.path + ": " + c.reason);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(GameDataLoad, NullLevelEntriesAreLeftOutWithALine) {

@@ -46,10 +46,15 @@ TEST(LevelCheck, EachProblemGivesOneLineAndItsOutcome) {
     bool playable;
   };
   const Case cases[] = {
-      {"width 0", [](Level& l) { l.fieldWidth = 0; }, {"Level 7: fieldWidth 0 is outside 1..12; the level can't be played"}, false},
-      {"negative height", [](Level& l) { l.fieldHeight = -3; }, {"Level 7: fieldHeight -3 is outside 1..12"}, false},
-      {"width 13", [](Level& l) { l.fieldWidth = 13; }, {"fieldWidth 13 is outside 1..12"}, false},
-      {"both sizes", [](Level& l) { l.fieldWidth = 0; l.fieldHeight = 40; }, {"fieldWidth 0", "fieldHeight 40"}, false},
+      {"width 0", [](Level& l) { l.fieldWidth = 0; }, {"Level 7: fieldWidth 0 is outside 1..64; the level can't be played"}, false},
+      {"negative height", [](Level& l) { l.fieldHeight = -3; }, {"Level 7: fieldHeight -3 is outside 1..64"}, false},
+      {"width 65", [](Level& l) { l.fieldWidth = 65; }, {"fieldWidth 65 is outside 1..64"}, false},
+      {"a board to fill memory", [](Level& l) { l.fieldWidth = l.fieldHeight = 2000000000; },
+       {"fieldWidth 2000000000 is outside 1..64", "fieldHeight 2000000000 is outside 1..64"}, false},
+      {"both sizes", [](Level& l) { l.fieldWidth = 0; l.fieldHeight = 400; }, {"fieldWidth 0", "fieldHeight 400"}, false},
+      // Wider than the packaged boards is a real level: the cells shrink to fit.
+      {"width 13", [](Level& l) { l.fieldWidth = 13; }, {}, true},
+      {"height 64", [](Level& l) { l.fieldHeight = 64; }, {}, true},
       {"one colour", [](Level& l) { l.levelColors = {"#FFFFFF"}; },
        {"Level 7: levelColors has 1 entries, two are needed; the default colours are used"}, true},
       {"no colours", [](Level& l) { l.levelColors.clear(); }, {"levelColors has 0 entries"}, true},

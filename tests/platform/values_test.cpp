@@ -143,6 +143,18 @@ TEST(FilesTest, WriteIsWholeAndReadBack) {
   EXPECT_FALSE(err.empty());
 }
 
+TEST(FilesTest, ReadGivesTheReasonAndStopsAtTheLimit) {
+  TempDir dir;
+  std::string p = Files::Join(dir.path, "data.qy");
+  ASSERT_TRUE(Files::WriteAllText(p, "12345"));
+  std::string err;
+  EXPECT_EQ(Files::ReadAllText(p, &err, 5), "12345");
+  EXPECT_FALSE(Files::ReadAllText(p, &err, 4));
+  EXPECT_EQ(err, "is 5 bytes, more than the 4 bytes a file may be");
+  EXPECT_FALSE(Files::ReadAllText(Files::Join(dir.path, "none"), &err));
+  EXPECT_EQ(err, "no such file");
+}
+
 namespace {
 struct Inner {
   int x = 0, y = 0, z = 0;
@@ -202,6 +214,75 @@ TEST(JsonRecords, WrongTypesAreReportedWithTheMemberPath) {
   Rec r;
   EXPECT_TRUE(json::TryRead(R"({"count":3.0})", r, nullptr));
   EXPECT_EQ(r.count, 3);
+}
+
+namespace {
+struct Wide {
+  int32_t small = 0;
+  int64_t big = 0;
+  uint32_t count = 0;
+  float ratio = 0;
+  enum class Kind : int32_t { none = 0 } kind = Kind::none;
+  std::vector<Inner> cells;
+  template <class V> void Fields(V& v) {
+    v("small", small); v("big", big); v("count", count); v("ratio", ratio); v("kind", kind); v("cells", cells);
+  }
+};
+}  // namespace
+
+TEST(JsonRecords, NumbersOutsideTheFieldAreRefusedAsWritten) {
+  struct Case { const char* text; const char* error; };
+  const Case cases[] = {
+      {R"({"small":3e9})", "small: 3e9 is outside -2147483648..2147483647"},
+      {R"({"small":-3E9})", "small: -3E9 is outside"},
+      {R"({"small":1e19})", "small: 1e19 is outside"},
+      {R"({"small":2147483648})", "small: 2147483648 is outside"},
+      {R"({"small":-2147483649})", "small: -2147483649 is outside"},
+      {R"({"small":18446744073709551615})", "small: 18446744073709551615 is outside"},
+      {R"({"small":9223372036854775808})", "small: 9223372036854775808 is outside"},
+      {R"({"big":9223372036854775808})", "big: 9223372036854775808 is outside -9223372036854775808..9223372036854775807"},
+      {R"({"big":18446744073709551616})", "big: 18446744073709551616 is outside"},
+      {R"({"big":-9223372036854775809})", "big: -9223372036854775809 is outside"},
+      {R"({"big":9.3e18})", "big: 9.3e18 is outside"},
+      {R"({"count":-1})", "count: -1 is outside 0..4294967295"},
+      {R"({"count":4294967296.0})", "count: 4294967296.0 is outside"},
+      {R"({"ratio":1e39})", "ratio: 1e39 is outside"},
+      {R"({"kind":3000000000})", "kind: 3000000000 is outside"},
+      {R"({"cells":[{"x":1},{"y":3.0e10}]})", "cells[1].y: 3.0e10 is outside"},
+      {R"({"small":1e400})", "not valid JSON"},
+  };
+  for (auto& c : cases) {
+    Wide w;
+    std::string err;
+    EXPECT_FALSE(json::TryRead(c.text, w, &err)) << c.text;
+    EXPECT_NE(err.find(c.error), std::string::npos) << c.text << " -> " << err;
+    EXPECT_EQ(w.small, 0) << c.text;  // nothing wrapped into the field
+  }
+  Wide w;
+  ASSERT_TRUE(json::TryRead(R"({"small":-2147483648,"big":9223372036854775807,"count":4294967295,"ratio":-3.4e38})", w, nullptr));
+  EXPECT_EQ(w.small, std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(w.big, std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(w.count, 4294967295u);
+  ASSERT_TRUE(json::TryRead(R"({"small":2.147483647e9,"big":-9223372036854775808})", w, nullptr));
+  EXPECT_EQ(w.small, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(w.big, std::numeric_limits<int64_t>::min());
+}
+
+TEST(JsonRecords, NestingPastTheLimitIsRefusedBeforeTheValueIsBuilt) {
+  auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  // Even where nothing reads it: an unknown member, or one the record skips.
+  for (size_t depth : {json::kMaxDepth, size_t{5000}, size_t{200000}}) {
+    Rec r;
+    std::string err;
+    std::string text = R"({"count":1,"extra":)" + nested(depth) + "}";
+    EXPECT_FALSE(json::TryRead(text, r, &err)) << depth;
+    EXPECT_NE(err.find("nested more than " + std::to_string(json::kMaxDepth) + " deep at extra[0][0]"), std::string::npos) << err.substr(0, 200);
+    EXPECT_LT(err.size(), 200u);
+  }
+  Rec r;
+  std::string err;
+  EXPECT_TRUE(json::TryRead(R"({"count":1,"extra":)" + nested(json::kMaxDepth - 1) + "}", r, &err)) << err;
+  EXPECT_EQ(r.count, 1);
 }
 
 TEST(OpeningAddresses, OnlyHttpAndHttpsReachTheOpener) {

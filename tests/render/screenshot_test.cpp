@@ -36,3 +36,20 @@ TEST(Screenshot, HeadlessScreenshotOfTheSandboxIsAPictureOfTheBoard) {
   EXPECT_NE(px[480 * 540 + 270], px[5 * 540 + 5]);
   EXPECT_EQ(px[5 * 540 + 5], 0x281C40FFu);
 }
+
+// A write that fails anywhere, at the open, a write or the close, is a failed screenshot.
+TEST(Screenshot, AFailedWriteIsReportedNotOk) {
+  Engine e;
+  InitRendering(e, false);
+  ASSERT_TRUE(Automation::screenshot);
+  const std::pair<const char*, const char*> cases[] = {
+      {"/dev/full", "No space left on device"},
+      {"/nonexistent/dir/shot.png", "No such file or directory"},
+  };
+  for (auto& [path, reason] : cases) {
+    ScreenshotResult r = Automation::screenshot(path);
+    EXPECT_FALSE(r.ok) << path;
+    EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(reason), std::string::npos) << r.error;
+  }
+}

@@ -1,0 +1,28 @@
+// The log's early lines: kept from the first line until a late capture takes them.
+#include <gtest/gtest.h>
+
+#include "platform/log.hpp"
+
+using namespace qy;
+
+TEST(LogEarlyLines, KeptFromTheFirstLineUntilTakenThenNoMore) {
+  Log::SetStderr(false);
+  Log::TakeEarlyLines();
+  Log::Info("before keeping");
+  Log::KeepEarlyLines();
+  Log::Info("start-up line");
+  Log::Error("[Quimbly Editor] Level 1: goals (the move limit) is 0");
+  auto early = Log::TakeEarlyLines();
+  ASSERT_EQ(early.size(), 2u);
+  EXPECT_EQ(early[0].text, "start-up line");
+  EXPECT_EQ(early[1].level, LogLevel::error);
+  Log::Info("after taking");
+  EXPECT_TRUE(Log::TakeEarlyLines().empty());
+  // A start-up that never stops talking keeps only the first lines, and says so.
+  Log::KeepEarlyLines();
+  for (size_t k = 0; k < Log::kEarlyLines + 5; ++k) Log::Info("line " + std::to_string(k));
+  early = Log::TakeEarlyLines();
+  ASSERT_EQ(early.size(), Log::kEarlyLines + 1);
+  EXPECT_EQ(early.back().text, "5 more start-up lines were not kept");
+  Log::SetStderr(true);
+}
