@@ -118,6 +118,10 @@ class Engine {
   void StopRoutine(const std::shared_ptr<RoutineState>& s);
   void StopRoutinesOf(const Component* host);
   size_t routineCount() const { return routines_.size(); }
+  // Seconds of game time until the next frame has work that a still picture doesn't show:
+  // 0 when something needs every frame (input, a begin, a scene load, a routine waiting for a
+  // frame or polling a condition), the nearest timed wait otherwise, infinity when none.
+  double SecondsUntilDue() const;
   void ResumeRoutine(RoutineState* s);
 
  private:

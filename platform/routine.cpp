@@ -1,5 +1,8 @@
 #include "platform/routine.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/engine.hpp"
 #include "platform/log.hpp"
 
@@ -112,6 +115,23 @@ void Engine::StopRoutine(const std::shared_ptr<RoutineState>& s) {
 void Engine::StopRoutinesOf(const Component* host) {
   for (auto& r : routines_)
     if (r->host == host && !r->done) StopRoutine(r);
+}
+
+double Engine::SecondsUntilDue() const {
+  if (!inputQueue_.empty() || !pendingScene_.empty()) return 0;
+  for (const Component* c : beginQueue_)
+    if (c->alive() && Stepable(c)) return 0;
+  double due = std::numeric_limits<double>::infinity();
+  for (auto& r : routines_) {
+    if (r->done) continue;
+    switch (r->wait) {
+      case WaitKind::seconds: due = std::min(due, std::max(0.0, r->deadline - time_)); break;
+      case WaitKind::routine:  // its child is in the list too
+      case WaitKind::none: break;
+      default: return 0;
+    }
+  }
+  return due;
 }
 
 void Engine::RunRoutines(bool endOfFrame) {

@@ -15,11 +15,13 @@ void InstallEngineContent() {
                                 qy::art::Pixmap pm = qy::art::MakeSprite(name);
                                 return qy::Picture{pm.width, pm.height, std::move(pm.rgba)};
                               },
-                              float(qy::art::PixelsPerUnit())});
+                              float(qy::art::PixelsPerUnit()),
+                              [](const std::string& name) { return qy::art::SpriteSize(name); }});
   qy::Assets::SetClipMaker({qy::sound::ClipNames(), [](const std::string& name) {
                               qy::sound::Pcm p = qy::sound::MakeClip(name);
                               return qy::Pcm{p.sampleRate, p.channels, std::move(p.samples)};
-                            }});
+                            },
+                            [](const std::string& name) { return qy::sound::ClipSeconds(name); }});
   qy::InstallRenderSandbox(BuildRenderSandbox);
   qy::Automation::ListStateMembers({"board", "save", "energy", "coins", "sound"});
 }

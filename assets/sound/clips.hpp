@@ -11,6 +11,7 @@ namespace qy::sound::detail {
 struct ClipEntry {
     std::string name;
     Pcm (*make)();
+    double (*seconds)() = nullptr;  // the length without making it, where that is cheap
 };
 
 void AddEffects(std::vector<ClipEntry>& out);

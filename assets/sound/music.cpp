@@ -249,10 +249,16 @@ void Echo(Stereo& bus, size_t delay, float feedback, float mix) {
     }
 }
 
+float LoopSeconds(const Song& song) { return 60.0f / song.bpm * static_cast<float>(song.beats); }
+
+// The loop's length as its samples will have it, without rendering them.
+double SongSeconds(const Song& song) {
+    return static_cast<double>(std::lround(LoopSeconds(song) * static_cast<float>(kRate))) / kRate;
+}
+
 Pcm RenderSong(const Song& song) {
     const float beatSeconds = 60.0f / song.bpm;
-    const float seconds = beatSeconds * static_cast<float>(song.beats);
-    Stereo bus(kRate, seconds);
+    Stereo bus(kRate, LoopSeconds(song));
     Renderer r{bus, song, bus.Frames(), beatSeconds, Noise(song.seed)};
     for (const Note& n : song.notes) r.Render(n);
     Echo(bus, static_cast<size_t>(song.echoBeats * beatSeconds * kRate), song.echoFeedback, song.echoMix);
@@ -278,7 +284,7 @@ void Drums4(Song& s, int bars, float hatSwing, bool halfTimeSnare) {
 }
 
 // Bright and bouncy: C major pop at 120 BPM.
-Pcm Music1() {
+Song Song1() {
     Song s;
     s.bpm = 120;
     s.beats = 32;
@@ -318,11 +324,11 @@ Pcm Music1() {
          "G5:1.5 A5:.5 B5:1 D6:1",
          0, 0.9f, -0.15f);
     Drums4(s, 8, 0.5f, false);
-    return RenderSong(s);
+    return s;
 }
 
 // Laid back: jazzy sevenths on an electric piano at 84 BPM, swung hats.
-Pcm Music2() {
+Song Song2() {
     Song s;
     s.bpm = 84;
     s.beats = 16;
@@ -348,11 +354,11 @@ Pcm Music2() {
          "G5:1.5 F5:.5 D5:1 B4:1",
          0, 0.75f, 0.15f);
     Drums4(s, 4, 0.58f, true);
-    return RenderSong(s);
+    return s;
 }
 
 // Dreamy: a music-box waltz in A minor, 3/4 at 138 BPM.
-Pcm Music3() {
+Song Song3() {
     Song s;
     s.bpm = 138;
     s.beats = 24;
@@ -383,16 +389,23 @@ Pcm Music3() {
          "G#5:1 B5:1 E6:1 "
          "D6:1 B5:1 G#5:1",
          0, 1.0f, 0.1f);
-    return RenderSong(s);
+    return s;
 }
+
+Pcm Music1() { return RenderSong(Song1()); }
+Pcm Music2() { return RenderSong(Song2()); }
+Pcm Music3() { return RenderSong(Song3()); }
+double Seconds1() { return SongSeconds(Song1()); }
+double Seconds2() { return SongSeconds(Song2()); }
+double Seconds3() { return SongSeconds(Song3()); }
 
 }  // namespace
 
 void AddMusic(std::vector<ClipEntry>& out) {
     out.insert(out.end(), {
-                              {"music_1", Music1},
-                              {"music_2", Music2},
-                              {"music_3", Music3},
+                              {"music_1", Music1, Seconds1},
+                              {"music_2", Music2, Seconds2},
+                              {"music_3", Music3, Seconds3},
                           });
 }
 

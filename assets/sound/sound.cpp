@@ -46,6 +46,12 @@ Pcm MakeClip(std::string_view name) {
     throw std::invalid_argument("unknown clip: " + std::string(name));
 }
 
+double ClipSeconds(std::string_view name) {
+    for (const auto& e : Catalogue())
+        if (e.name == name) return e.seconds ? e.seconds() : -1.0;
+    return -1.0;
+}
+
 bool IsMusic(std::string_view name) { return name.starts_with("music_"); }
 
 std::vector<uint8_t> EncodeWav(const Pcm& pcm) {

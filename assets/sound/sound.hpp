@@ -20,6 +20,10 @@ const std::vector<std::string>& ClipNames();
 // Synthesises the named clip; throws std::invalid_argument for an unknown name.
 Pcm MakeClip(std::string_view name);
 
+// The length MakeClip's samples will have, in seconds, where it is known without making them
+// (the music loops); negative otherwise, and for an unknown name.
+double ClipSeconds(std::string_view name);
+
 // A standard 16-bit PCM RIFF/WAVE file in memory.
 std::vector<uint8_t> EncodeWav(const Pcm&);
 

@@ -60,6 +60,27 @@ SpriteRef LoadSprite(const std::string& name) {
       return Assets::FromPixels(name, w, h, std::move(px), s.painter.pixelsPerUnit);
     Log::Error("Sprite \"" + name + "\": " + png + " could not be read (" + err + "); using the generated one");
   }
+  if (s.painter.make && s.painter.size) {
+    auto [w, h] = s.painter.size(name);
+    if (w > 0 && h > 0) {
+      auto sp = std::make_shared<qy::Sprite>();
+      sp->name = name;
+      sp->width = w;
+      sp->height = h;
+      sp->pixelsPerUnit = s.painter.pixelsPerUnit;
+      sp->paint = [make = s.painter.make, name, w, h]() -> std::vector<uint32_t> {
+        try {
+          Picture pm = make(name);
+          if (pm.width == w && pm.height == h) return std::move(pm.rgba);
+          Log::Error("Sprite \"" + name + "\" was painted at another size than announced; it is not drawn");
+        } catch (const std::exception& e) {
+          Log::Error("Sprite \"" + name + "\" could not be painted (" + e.what() + ")");
+        }
+        return {};
+      };
+      return sp;
+    }
+  }
   try {
     if (!s.painter.make) throw std::invalid_argument("no painter installed");
     Picture pm = s.painter.make(name);
@@ -138,9 +159,14 @@ std::shared_ptr<AudioClip> Assets::Clip(const std::string& name) {
   auto src = std::make_shared<ClipSource>();
   std::string wav = Files::Join(Folders::assets(), name + ".wav");
   double len = Files::Exists(wav) ? WavLength(wav) : -1;
+  double known = len < 0 && s.synth.make && s.synth.length ? s.synth.length(name) : -1;
   if (len >= 0) {
     src->wavPath = wav;
     clip->length = len;
+  } else if (known >= 0) {
+    // The backend makes the samples when it first plays the clip.
+    if (Files::Exists(wav)) Log::Error("Clip \"" + name + "\": " + wav + " is not a WAV file; using the generated one");
+    clip->length = known;
   } else {
     if (Files::Exists(wav)) Log::Error("Clip \"" + name + "\": " + wav + " is not a WAV file; using the generated one");
     auto pcm = Generate(name);
@@ -163,8 +189,12 @@ std::shared_ptr<const ClipSource> Assets::SourceOf(const std::string& clipName) 
   return it == m.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<const std::vector<uint32_t>> Assets::PixelsOf(const SpriteRef& sprite) {
+  return sprite ? sprite->pixels() : nullptr;
+}
+
 void Assets::Preload() {
-  for (auto& n : S().painter.names) Sprite(n);
+  for (auto& n : S().painter.names) PixelsOf(Sprite(n));
   for (auto& n : S().synth.names) Clip(n);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio.hpp"
@@ -39,11 +40,17 @@ class Assets {
     std::vector<std::string> names;
     std::function<Picture(const std::string& name)> make;
     float pixelsPerUnit = 100.0f;
+    // The size a name will be painted at, when known without painting it (0 x 0 otherwise):
+    // such a sprite is painted when first drawn, not when first looked up.
+    std::function<std::pair<int, int>(const std::string& name)> size = {};
   };
   // The game's synthesiser: every clip name, and one clip made (throwing for an unknown name).
   struct ClipMaker {
     std::vector<std::string> names;
     std::function<Pcm(const std::string& name)> make;
+    // A clip's length in seconds when known without making it (negative otherwise): such a
+    // clip is made only when a backend first plays it.
+    std::function<double(const std::string& name)> length = {};
   };
   // Installed by the game before the first lookup; without them every name is unknown.
   static void SetSpriteMaker(SpriteMaker maker);
@@ -55,6 +62,8 @@ class Assets {
   static std::shared_ptr<AudioClip> Clip(const std::string& name);
   // Makes every sprite and clip now, so the first frames don't stall.
   static void Preload();
+  // The pixels of a sprite, painting a lazy one now (null for none).
+  static std::shared_ptr<const std::vector<uint32_t>> PixelsOf(const SpriteRef& sprite);
 
   // The samples behind a clip made by Clip(); null for anything else.
   static std::shared_ptr<const ClipSource> SourceOf(const std::string& clipName);

@@ -251,7 +251,9 @@ struct Executor::Impl {
       SDL_DestroyTexture(old->tex);
       list.erase(old);
     }
-    std::vector<uint32_t> px = Resample(*sp->rgba, sp->width, src, w, h, tint);
+    auto pixels = sp->pixels();
+    if (!pixels) return nullptr;
+    std::vector<uint32_t> px = Resample(*pixels, sp->width, src, w, h, tint);
     SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
@@ -265,12 +267,13 @@ struct Executor::Impl {
   SDL_Texture* TextureOf(const SpriteRef& sp) {
     if (auto it = sprites.find(sp.get()); it != sprites.end()) return it->second.tex;
     SDL_Texture* tex = nullptr;
-    if (sp->rgba && sp->width > 0 && sp->height > 0 &&
-        sp->rgba->size() >= static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) {
+    auto pixels = sp->pixels();
+    if (pixels && sp->width > 0 && sp->height > 0 &&
+        pixels->size() >= static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) {
       // ARGB8888: the software renderer has fast blitters for it, none for RGBA8888 targets.
       tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sp->width, sp->height);
       if (tex) {
-        std::vector<uint32_t> argb(sp->rgba->begin(), sp->rgba->begin() + static_cast<ptrdiff_t>(sp->width) * sp->height);
+        std::vector<uint32_t> argb(pixels->begin(), pixels->begin() + static_cast<ptrdiff_t>(sp->width) * sp->height);
         for (uint32_t& p : argb) p = (p >> 8) | (p << 24);
         SDL_UpdateTexture(tex, nullptr, argb.data(), sp->width * 4);
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -586,6 +589,11 @@ void Executor::Run(const DrawList& list, int w, int h, const Rect* region) {
   // Off the target nothing is drawn, and nothing needs a scaled copy or a text texture made
   // (pop-ups parked off screen, for one). Labels may spill past their box.
   const Rect view{0, 0, static_cast<float>(w) / m.pixelScale, static_cast<float>(h) / m.pixelScale};
+  std::vector<const Sprite*> unpainted;
+  for (const DrawCmd& c : list.commands())
+    if (c.kind == DrawCmd::image && c.sprite && !c.sprite->painted() && c.dst.Overlaps(view))
+      unpainted.push_back(c.sprite.get());
+  if (!unpainted.empty()) PaintTogether(unpainted);
   for (const DrawCmd& c : list.commands()) {
     if (c.kind == DrawCmd::label) {
       float spill = static_cast<float>(c.fontSize) * 2;

@@ -1,9 +1,19 @@
-// The window's audio: SDL_mixer channels playing the generated or replaced clips.
+// The window's audio: SDL_mixer channels playing the generated or replaced clips. Looping
+// generated clips (the music) stream instead: their samples are made on a worker thread when
+// first played and resampled into the mixer's music hook as it plays, so the first frame never
+// waits for them and no copy converted to the device's rate is held.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.hpp"
@@ -36,11 +46,72 @@ std::vector<uint8_t> WavImage(const Pcm& pcm) {
   return out;
 }
 
+using Samples = std::shared_future<std::shared_ptr<const Pcm>>;
+
+// One playing stream; its position belongs to the audio thread.
+struct Stream {
+  Samples samples;
+  std::shared_ptr<void> wanted;  // keeps its samples wanted while they are being made
+  std::atomic<float> gain{1.0f};
+  double position = 0;  // in the clip's frames
+};
+
+// What the music hook mixes, shared with the audio thread under `lock`.
+struct Streams {
+  std::mutex lock;
+  std::vector<std::shared_ptr<Stream>> playing;
+  int rate = 44100, channels = 2;
+};
+Streams gStreams;
+
+bool Ready(const Samples& f) { return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+// The mixer's music hook: every ready stream, looped and resampled linearly to the device rate.
+void MixStreams(void*, Uint8* out, int bytes) {
+  std::memset(out, 0, static_cast<size_t>(bytes));
+  std::lock_guard guard(gStreams.lock);
+  const int ch = gStreams.channels;
+  const size_t frames = static_cast<size_t>(bytes) / sizeof(int16_t) / static_cast<size_t>(ch);
+  auto* dst = reinterpret_cast<int16_t*>(out);
+  for (auto& st : gStreams.playing) {
+    if (!Ready(st->samples)) continue;  // still being made: silent until then
+    const auto& pcm = st->samples.get();
+    if (!pcm || pcm->channels <= 0 || pcm->samples.empty()) continue;
+    const auto& x = pcm->samples;
+    const size_t n = x.size() / static_cast<size_t>(pcm->channels);
+    const double step = static_cast<double>(pcm->sampleRate) / gStreams.rate;
+    const float gain = st->gain.load();
+    double pos = st->position;
+    for (size_t i = 0; i < frames; ++i) {
+      const size_t a = static_cast<size_t>(pos), b = a + 1 == n ? 0 : a + 1;
+      const float t = static_cast<float>(pos - static_cast<double>(a));
+      for (int c = 0; c < ch; ++c) {
+        const size_t sc = static_cast<size_t>(std::min(c, pcm->channels - 1));
+        const float va = x[a * static_cast<size_t>(pcm->channels) + sc], vb = x[b * static_cast<size_t>(pcm->channels) + sc];
+        int16_t& d = dst[i * static_cast<size_t>(ch) + static_cast<size_t>(c)];
+        const float v = static_cast<float>(d) + (va + (vb - va) * t) * gain;
+        d = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
+      }
+      pos += step;
+      if (pos >= static_cast<double>(n)) pos -= static_cast<double>(n);
+    }
+    st->position = pos;
+  }
+}
+
 class MixerBackend : public AudioBackend {
  public:
-  MixerBackend() : owner_(kChannels, nullptr) {}
+  explicit MixerBackend(bool canStream) : owner_(kChannels, nullptr), canStream_(canStream) {}
+  ~MixerBackend() override {
+    {
+      std::lock_guard guard(gStreams.lock);
+      gStreams.playing.clear();
+    }
+    for (auto& m : makers_) m.thread.join();
+  }
 
   void Play(AudioSource& s) override {
+    if (StreamPlay(s)) return;
     Mix_Chunk* chunk = ChunkOf(*s.clip);
     if (!chunk) return;
     // A source that still owns its channel restarts there.
@@ -53,16 +124,79 @@ class MixerBackend : public AudioBackend {
     SetVolume(s);
   }
   void Stop(AudioSource& s) override {
+    if (auto it = streams_.find(&s); it != streams_.end()) {
+      std::lock_guard guard(gStreams.lock);
+      std::erase(gStreams.playing, it->second);
+      streams_.erase(it);
+    }
     if (!Owns(s)) return;
     Mix_HaltChannel(s.channel);
     owner_[static_cast<size_t>(s.channel)] = nullptr;
   }
-  bool IsPlaying(const AudioSource& s) const override { return Owns(s) && Mix_Playing(s.channel) != 0; }
+  bool IsPlaying(const AudioSource& s) const override {
+    return streams_.count(&s) != 0 || (Owns(s) && Mix_Playing(s.channel) != 0);
+  }
   void SetVolume(AudioSource& s) override {
+    if (auto it = streams_.find(&s); it != streams_.end()) it->second->gain = std::clamp(s.volume, 0.0f, 1.0f);
     if (Owns(s)) Mix_Volume(s.channel, static_cast<int>(std::lround(std::clamp(s.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
   }
 
  private:
+  // A looping generated clip streams; a replacement file plays as a chunk, as do effects.
+  bool StreamPlay(AudioSource& s) {
+    if (!canStream_ || !s.loop || !s.clip) return false;
+    auto src = Assets::SourceOf(s.clip->name);
+    if (src && !src->wavPath.empty()) return false;
+    Stop(s);
+    auto st = std::make_shared<Stream>();
+    st->samples = SamplesOf(s.clip->name, src);
+    st->wanted = lastWanted_;
+    st->gain = std::clamp(s.volume, 0.0f, 1.0f);
+    streams_[&s] = st;
+    std::lock_guard guard(gStreams.lock);
+    gStreams.playing.push_back(st);
+    return true;
+  }
+
+  // The last streamed clip's samples are kept for a replay; others are made again when needed.
+  Samples SamplesOf(const std::string& name, const std::shared_ptr<const ClipSource>& src) {
+    if (name == lastName_ && lastSamples_.valid()) return lastSamples_;
+    lastWanted_ = std::make_shared<char>();
+    if (src && src->pcm) {
+      std::promise<std::shared_ptr<const Pcm>> made;
+      made.set_value(src->pcm);
+      lastSamples_ = made.get_future().share();
+    } else {
+      lastSamples_ = Make(name, lastWanted_);
+    }
+    lastName_ = name;
+    return lastSamples_;
+  }
+
+  // The samples made on a thread of their own; the threads are joined once done, or at the end.
+  // The thread first lets a frame or two pass: a level's start changes the music it begins with,
+  // and samples nobody wants any more by then are not made.
+  Samples Make(const std::string& name, const std::shared_ptr<void>& wanted) {
+    std::erase_if(makers_, [](Maker& m) {
+      if (!Ready(m.samples)) return false;
+      m.thread.join();
+      return true;
+    });
+    auto made = std::make_shared<std::promise<std::shared_ptr<const Pcm>>>();
+    Samples f = made->get_future().share();
+    makers_.push_back({std::thread([made, name, still = std::weak_ptr<void>(wanted)] {
+                         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                         std::shared_ptr<const Pcm> pcm;
+                         try {
+                           if (!still.expired()) pcm = Assets::Generate(name);
+                         } catch (const std::exception&) {
+                         }
+                         made->set_value(std::move(pcm));
+                       }),
+                       f});
+    return f;
+  }
+
   bool Owns(const AudioSource& s) const {
     return s.channel >= 0 && s.channel < kChannels && owner_[static_cast<size_t>(s.channel)] == &s;
   }
@@ -96,6 +230,16 @@ class MixerBackend : public AudioBackend {
   }
 
   std::vector<const AudioSource*> owner_;  // compared only, never followed
+  bool canStream_;
+  std::map<const AudioSource*, std::shared_ptr<Stream>> streams_;  // keys compared only
+  std::string lastName_;
+  Samples lastSamples_;
+  std::shared_ptr<void> lastWanted_;
+  struct Maker {
+    std::thread thread;
+    Samples samples;
+  };
+  std::vector<Maker> makers_;
 };
 
 }  // namespace
@@ -114,13 +258,23 @@ bool InstallMixerAudio() {
   }
   Mix_AllocateChannels(kChannels);
   gOpen = true;
-  Audio::SetBackend(std::make_unique<MixerBackend>());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  // The hook writes 16-bit samples; another device format plays the music as chunks.
+  bool canStream = Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS && rate > 0 && channels > 0;
+  if (canStream) {
+    gStreams.rate = rate;
+    gStreams.channels = channels;
+    Mix_HookMusic(MixStreams, nullptr);
+  }
+  Audio::SetBackend(std::make_unique<MixerBackend>(canStream));
   return true;
 }
 
 void RemoveMixerAudio() {
   if (!gOpen) return;
   Audio::SetBackend(nullptr);
+  Mix_HookMusic(nullptr, nullptr);
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   gOpen = false;

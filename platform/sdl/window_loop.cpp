@@ -1,9 +1,12 @@
 // The window: an SDL window and renderer, events into the engine, one frame per loop turn,
 // and a frame-rate cap of our own (software renderers don't honour vsync; the loop never spins).
+// At rest (the picture stands still and no routine needs a frame) the loop waits for input or
+// the next timed wait instead of stepping; game time catches up with the wait afterwards.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -27,6 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double kTargetFps = 60.0;
 constexpr double kMaxFrameTime = 0.1;
+// Frames in a row that came out unchanged before the picture counts as standing still.
+constexpr int kStillFrames = 3;
 
 std::string ScreenshotPath() {
   std::time_t t = std::time(nullptr);
@@ -47,6 +52,8 @@ struct Window {
   bool keepsPixels = false;
   long long partial = 0;
   long long skipped = 0;
+  int stillFrames = 0;  // frames in a row that drew nothing new
+  bool presented = false;
   int w = 540, h = 960;
   bool minimised = false, focused = true, paused = false;
   bool screenshotWanted = false;
@@ -111,13 +118,18 @@ struct Window {
   }
 
   void Render() {
-    if (minimised) return;
+    if (minimised) {
+      ++stillFrames;
+      return;
+    }
     FrameBuilder::Build(engine, list);
     // A frame identical to the one on screen is not drawn again; the loop keeps its pace.
     if (!dirty && SameFrame(list, shown)) {
       ++skipped;
+      ++stillFrames;
       return;
     }
+    stillFrames = 0;
     std::optional<std::vector<Rect>> regions;
     if (!dirty && keepsPixels) regions = ChangedRegions(list, shown, w, h);
     if (regions) {
@@ -127,6 +139,11 @@ struct Window {
       executor->Run(list, w, h, nullptr);
     }
     SDL_RenderPresent(renderer);
+    if (!presented) {
+      presented = true;
+      // Read by tools/perf_figures.py: the time from start to the first picture.
+      Log::Info("First frame on screen");
+    }
     std::swap(list, shown);
     dirty = false;
   }
@@ -218,8 +235,9 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
 
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTargetFps));
   auto last = Clock::now(), started = last;
-  long long frames = 0;
+  long long frames = 0, rests = 0;
   double dt = 1.0 / kTargetFps;
+  const double periodSeconds = std::chrono::duration<double>(period).count();
   while (!engine.quitRequested()) {
     auto frameStart = Clock::now();
     SDL_Event e;
@@ -238,6 +256,23 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
     // that ignores it would otherwise spin a core.
     auto deadline = frameStart + period;
     if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
+    if (win.stillFrames >= kStillFrames && !win.screenshotWanted && !engine.quitRequested()) {
+      double due = engine.SecondsUntilDue() - periodSeconds;
+      if (due > periodSeconds) {
+        // Wake a frame early: the step after the wait is the one that resumes the routine.
+        if (std::isinf(due)) SDL_WaitEvent(nullptr);
+        else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(due * 1000.0, 24.0 * 3600 * 1000))));
+        ++rests;
+        // The wait's time passes in a step of its own, before any input that ended it, so
+        // timed waits and countdowns stay exact and nothing the input starts leaps ahead.
+        auto woke = Clock::now();
+        double away = std::chrono::duration<double>(woke - last).count() - periodSeconds;
+        if (away > 0) {
+          engine.Step(away);
+          last += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(away));
+        }
+      }
+    }
     auto now = Clock::now();
     dt = std::clamp(std::chrono::duration<double>(now - last).count(), 0.0, kMaxFrameTime);
     last = now;
@@ -247,8 +282,8 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
   if (secs > 0) {
     char line[200];
     std::snprintf(line, sizeof line,
-                  "Window closed after %lld frames in %.1f s (%.1f fps, %lld unchanged frames not redrawn, %lld redrawn in part)",
-                  frames, secs, frames / secs, win.skipped, win.partial);
+                  "Window closed after %lld frames in %.1f s (%.1f fps, %lld unchanged frames not redrawn, %lld redrawn in part, %lld rests)",
+                  frames, secs, frames / secs, win.skipped, win.partial, rests);
     Log::Info(line);
   }
   return 0;

@@ -230,3 +230,12 @@ TEST(Art, BackgroundsAreOpaqueAndEachHasItsOwnMood) {
 TEST(Art, PixelsPerUnitMatchesCellSize) { EXPECT_EQ(qy::art::PixelsPerUnit(), 100); }
 
 }  // namespace
+
+TEST(Art, AnnouncedSizeOfEverySpriteIsTheSizeItIsPaintedAt) {
+    for (const auto& name : qy::art::SpriteNames()) {
+        const Pixmap& pm = Sprite(name);
+        EXPECT_EQ(qy::art::SpriteSize(name), std::make_pair(pm.width, pm.height))
+            << name << ": its size belongs in assets/art/sizes.cpp";
+    }
+    EXPECT_EQ(qy::art::SpriteSize("no_such_sprite"), std::make_pair(0, 0));
+}

@@ -195,3 +195,12 @@ TEST(Sound, EncodedClipRoundTripsItsLength) {
 }
 
 }  // namespace
+
+TEST(Sound, KnownLengthsAreTheLengthsTheSamplesHave) {
+    for (const auto& name : qy::sound::ClipNames()) {
+        const double known = qy::sound::ClipSeconds(name);
+        if (qy::sound::IsMusic(name)) EXPECT_DOUBLE_EQ(known, Seconds(Clip(name))) << name;
+        else EXPECT_LT(known, 0) << name;  // effects are made to be measured
+    }
+    EXPECT_LT(qy::sound::ClipSeconds("no_such_clip"), 0);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -193,4 +195,34 @@ TEST_F(RoutineFixture, RoutineDestroyingItsOwnHostFinishesSafely) {
   engine.Step(kDt);
   engine.Step(kDt);
   EXPECT_TRUE(h.done());
+}
+
+TEST_F(RoutineFixture, SecondsUntilDueIsTheNearestTimedWaitOrNothingWhenAFrameIsNeeded) {
+  EXPECT_EQ(engine.SecondsUntilDue(), 0) << "the host has yet to begin";
+  engine.Step(kDt);
+  EXPECT_TRUE(std::isinf(engine.SecondsUntilDue()));
+  host->StartRoutine(host->Seconds(2));
+  host->StartRoutine(host->Parent());  // waits on a child waiting a frame
+  EXPECT_EQ(engine.SecondsUntilDue(), 0);
+  engine.Step(kDt);
+  engine.Step(kDt);  // the child and its parent are done
+  EXPECT_NEAR(engine.SecondsUntilDue(), 2 - 2 * kDt, 1e-9);
+  engine.Step(0.5);
+  EXPECT_NEAR(engine.SecondsUntilDue(), 1.5 - 2 * kDt, 1e-9);
+  bool flag = false;
+  struct Case { const char* what; std::function<void()> start; };
+  const Case cases[] = {
+      {"a frame wait", [&] { host->StartRoutine(host->NextFrames(1)); }},
+      {"a condition", [&] { host->StartRoutine(host->Until(&flag)); }},
+      {"an end-of-frame wait", [&] { host->StartRoutine(host->EndOfFrame()); }},
+      {"queued input", [&] { engine.QueueInput(InputEvent{}); }},
+  };
+  for (const auto& c : cases) {
+    c.start();
+    EXPECT_EQ(engine.SecondsUntilDue(), 0) << c.what;
+    flag = true;
+    for (int k = 0; k < 3; ++k) engine.Step(kDt);
+    flag = false;
+    EXPECT_GT(engine.SecondsUntilDue(), 0) << c.what << " still counted once over";
+  }
 }

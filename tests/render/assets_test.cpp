@@ -39,7 +39,7 @@ TEST(Assets, GeneratedSpritesAreCachedAtOneHundredPixelsPerUnit) {
   ASSERT_TRUE(a);
   EXPECT_GT(a->width, 0);
   EXPECT_FLOAT_EQ(a->pixelsPerUnit, 100);
-  EXPECT_EQ(a->rgba->size(), static_cast<size_t>(a->width * a->height));
+  EXPECT_EQ(a->pixels()->size(), static_cast<size_t>(a->width * a->height));
   EXPECT_EQ(Assets::Sprite("candy_red"), a);
 }
 
