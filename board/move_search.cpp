@@ -90,6 +90,9 @@ struct Board {
   }
   bool Mover(int i, int j, CandyType x) const { return Colour(i, j) == x && Free(i, j); }
   bool Target(int i, int j) const { return S(i, j).blockID == BlockID::candy && Free(i, j); }
+  // A hole's hidden candy never joins a line, so it can't be the third of one either: counting
+  // it would report a move the player can't make and the board would never be shuffled.
+  bool FarCell(int i, int j, CandyType x) const { return Colour(i, j) == x && !Hole(i, j); }
 
   Side SideOf(int i, int j, Offset n, CandyType x) const {
     const int ni = i + n.di, nj = j + n.dj;
@@ -100,7 +103,7 @@ struct Board {
   // The shape's own cells, N already classified; the far cell first, the cheapest miss.
   bool Cells(int i, int j, const ShapeInfo& s, const Reach& r, CandyType x) const {
     if (!Fits(i, j, r)) return false;
-    if (s.far && Colour(i + s.far->di, j + s.far->dj) != x) return false;
+    if (s.far && !FarCell(i + s.far->di, j + s.far->dj, x)) return false;
     return Mover(i + s.mover.di, j + s.mover.dj, x) && Target(i + s.target.di, j + s.target.dj);
   }
 };
@@ -141,7 +144,7 @@ std::tuple<bool, int, int> FindOutcome(const Grid<FieldCell>& sweets, const Grid
         if (side == Side::nothing) continue;
         if (side == Side::split) {
           const Offset far = *kShapes[first].far;
-          if (!b.On(i + far.di, j + far.dj) || b.Colour(i + far.di, j + far.dj) != x || !b.Target(i + n.di, j + n.dj)) continue;
+          if (!b.On(i + far.di, j + far.dj) || !b.FarCell(i + far.di, j + far.dj, x) || !b.Target(i + n.di, j + n.dj)) continue;
           for (size_t k = first; k < first + 2; ++k) {
             const Offset m = kShapes[k].mover;
             if (b.Fits(i, j, kReach[k]) && b.Mover(i + m.di, j + m.dj, x)) return {true, 0, 0};

@@ -180,10 +180,14 @@ TEST(MoveSearch, RolesUnderIceAndInHoles) {
       partnerInHole.at(NeighbourOf(c)) = ".:R";
       EXPECT_FALSE(Holds(partnerInHole, c.shape)) << c.name << " with its partner in a hole";
     } else {
-      // Only the far cell's colour counts, even hidden in a hole.
+      // A far cell under ice still joins the line; one hidden in a hole never does.
+      auto farIced = BoardFor(c);
+      farIced.at(c.far) = "I:R";
+      EXPECT_TRUE(Holds(farIced, c.shape)) << c.name << " with its far cell iced";
       auto farInHole = BoardFor(c);
       farInHole.at(c.far) = ".:R";
-      EXPECT_TRUE(Holds(farInHole, c.shape)) << c.name << " with its far cell hidden in a hole";
+      EXPECT_FALSE(Holds(farInHole, c.shape)) << c.name << " with its far cell hidden in a hole";
+      EXPECT_FALSE(AnyMove(farInHole.Rows())) << c.name << " with its far cell hidden in a hole";
     }
   }
 }
@@ -277,14 +281,14 @@ bool HasLine(const Grids& g) {
 // Every line one swap can make is found from one of its cells, and nothing else is found.
 TEST(MoveSearch, AgreesWithTryingEverySwapOnSeededBoards) {
   std::mt19937 rng(20261223);
-  const char* tokens[] = {"R", "G", "B", "Y", "M", "I:R", "I:G", "#", "C", "L"};
+  const char* tokens[] = {"R", "G", "B", "Y", "M", "I:R", "I:G", "#", "C", "L", ".:R", ".:G"};
   int withMove = 0, without = 0;
   for (int n = 0; n < 3000; ++n) {
     const int H = 2 + int(rng() % 5), W = 2 + int(rng() % 5);
     std::vector<std::string> rows;
     for (int i = 0; i < H; ++i) {
       std::string r;
-      for (int j = 0; j < W; ++j) r += std::string(tokens[rng() % (rng() % 4 == 0 ? 10 : 5)]) + " ";
+      for (int j = 0; j < W; ++j) r += std::string(tokens[rng() % (rng() % 4 == 0 ? 12 : 5)]) + " ";
       rows.push_back(r);
     }
     Grids g = GridsOf(rows);
