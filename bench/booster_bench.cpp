@@ -2,6 +2,8 @@
 // frame: the highlight rebuilt for each cell, and the whole frame around it.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_board.hpp"
+
 #include <filesystem>
 
 #include "board/booster_bar.hpp"
@@ -25,29 +27,8 @@ using game::Boosters;
 using game::GameController;
 namespace Save = game::Save;
 
-std::shared_ptr<Save::Level> NineByNine() {
-  auto l = std::make_shared<Save::Level>();
-  l->levelNum = 1;
-  l->fieldWidth = l->fieldHeight = 9;
-  l->goals = 1000000;
-  l->maxScore = 1000000000;
-  l->candyReward = 10;
-  l->levelColors = {"#F3E6CF", "#E4CDA6"};
-  l->target = {1000000000};
-  for (int i = 0; i < 9; ++i)
-    for (int j = 0; j < 9; ++j) l->savedBlock.push_back({i, j, 3});
-  return l;
-}
-
-struct Quiet {
-  Quiet() {
-    qy::Log::SetStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / "qy-bench";
-    std::filesystem::create_directories(dir);
-    qy::Folders::Configure(dir.string(), "", "");
-    qy::Assets::Preload();
-  }
-};
+using bench::NineByNine;
+using bench::Quiet;
 
 std::unique_ptr<qy::Engine> BuildBoard() {
   static Quiet quiet;
