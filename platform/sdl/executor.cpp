@@ -18,6 +18,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -154,51 +155,62 @@ void BlendRow(uint32_t* px, int n, uint32_t ia, uint32_t cb, uint32_t cg, uint32
 // Rounds a non-negative value to the nearest whole number (ties up), without a libm call.
 inline uint32_t Round255(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
-// Resamples a region of 0xRRGGBBAA pixels to w x h, as 0xAARRGGBB, with premultiplied averaging
-// so transparent edges don't darken. Source rows are resampled across once each and kept only
-// while an output row still needs them, so a large picture costs a few rows of floats, not a
-// float copy of itself.
-std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h, uint32_t tint) {
-  const float mul[3] = {static_cast<float>(tint >> 16) / 255.0f, static_cast<float>((tint >> 8) & 0xFF) / 255.0f,
-                        static_cast<float>(tint & 0xFF) / 255.0f};
-  auto tx = Taps(src.w, w), ty = Taps(src.h, h);
-  // Source rows resampled across, premultiplied: row `first + k` lives in slot (first + k) % slots.
-  size_t slots = 1;
-  for (const Tap& t : ty) slots = std::max(slots, t.w.size());
+// Taps laid out flat: output i reads `count[i]` source pixels from `first[i]`, weights from `at[i]`.
+struct FlatTaps {
+  std::vector<int> first, count, at;
+  std::vector<float> w;
+  size_t widest = 1;
+  explicit FlatTaps(const std::vector<Tap>& taps) {
+    for (const Tap& t : taps) {
+      first.push_back(t.first);
+      count.push_back(static_cast<int>(t.w.size()));
+      at.push_back(static_cast<int>(w.size()));
+      w.insert(w.end(), t.w.begin(), t.w.end());
+      widest = std::max(widest, t.w.size());
+    }
+  }
+};
+
+// Output rows [y0, y1) of Resample. Source rows are resampled across once each and kept only
+// while an output row still needs them: a few rows of floats, not a float copy of the picture.
+void ResampleRows(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, const FlatTaps& tx,
+                  const FlatTaps& ty, const float (&mul)[3], int y0, int y1, uint32_t* out) {
+  const size_t slots = ty.widest;
   std::vector<float> rows(slots * static_cast<size_t>(w) * 4);
   std::vector<int> held(slots, -1);
   auto across = [&](int y) -> const float* {
     const size_t slot = static_cast<size_t>(y) % slots;
-    float* out = rows.data() + slot * static_cast<size_t>(w) * 4;
-    if (held[slot] == y) return out;
+    float* o = rows.data() + slot * static_cast<size_t>(w) * 4;
+    if (held[slot] == y) return o;
     held[slot] = y;
     const uint32_t* row = px.data() + static_cast<size_t>(src.y + y) * pitch + src.x;
     for (int x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      const Tap& t = tx[static_cast<size_t>(x)];
-      for (size_t k = 0; k < t.w.size(); ++k) {
-        uint32_t p = row[t.first + static_cast<int>(k)];
-        float a = static_cast<float>(p & 0xFF) * t.w[k];
-        acc[0] += static_cast<float>(p >> 24) * a;
-        acc[1] += static_cast<float>((p >> 16) & 0xFF) * a;
-        acc[2] += static_cast<float>((p >> 8) & 0xFF) * a;
-        acc[3] += a;
+      float r = 0, g = 0, b = 0, a = 0;
+      const uint32_t* p = row + tx.first[static_cast<size_t>(x)];
+      const float* wk = tx.w.data() + tx.at[static_cast<size_t>(x)];
+      for (int k = 0, n = tx.count[static_cast<size_t>(x)]; k < n; ++k) {
+        const uint32_t v = p[k];
+        const float pa = static_cast<float>(v & 0xFF) * wk[k];
+        r += static_cast<float>(v >> 24) * pa;
+        g += static_cast<float>((v >> 16) & 0xFF) * pa;
+        b += static_cast<float>((v >> 8) & 0xFF) * pa;
+        a += pa;
       }
-      std::copy(acc, acc + 4, out + static_cast<ptrdiff_t>(x) * 4);
+      float* d = o + static_cast<ptrdiff_t>(x) * 4;
+      d[0] = r, d[1] = g, d[2] = b, d[3] = a;
     }
-    return out;
+    return o;
   };
-  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
   std::vector<float> acc(static_cast<size_t>(w) * 4);
-  for (int y = 0; y < h; ++y) {
-    const Tap& t = ty[static_cast<size_t>(y)];
+  for (int y = y0; y < y1; ++y) {
     std::fill(acc.begin(), acc.end(), 0.0f);
-    for (size_t k = 0; k < t.w.size(); ++k) {
-      const float* r = across(t.first + static_cast<int>(k));
-      const float wk = t.w[k];
-      for (size_t i = 0; i < acc.size(); ++i) acc[i] += r[i] * wk;
+    const float* wk = ty.w.data() + ty.at[static_cast<size_t>(y)];
+    for (int k = 0, n = ty.count[static_cast<size_t>(y)]; k < n; ++k) {
+      const float* r = across(ty.first[static_cast<size_t>(y)] + k);
+      const float f = wk[k];
+      for (size_t i = 0; i < acc.size(); ++i) acc[i] += r[i] * f;
     }
-    uint32_t* o = out.data() + static_cast<size_t>(y) * w;
+    uint32_t* o = out + static_cast<size_t>(y) * w;
     for (int x = 0; x < w; ++x) {
       const float* p = &acc[static_cast<size_t>(x) * 4];
       uint32_t a = Round255(p[3]);
@@ -210,6 +222,28 @@ std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_R
       o[x] = (a << 24) | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
     }
   }
+}
+
+// Resamples a region of 0xRRGGBBAA pixels to w x h, as 0xAARRGGBB, with premultiplied averaging
+// so transparent edges don't darken. A large picture (a background) is cut into bands of rows
+// made side by side on a few threads.
+std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h, uint32_t tint) {
+  const float mul[3] = {static_cast<float>(tint >> 16) / 255.0f, static_cast<float>((tint >> 8) & 0xFF) / 255.0f,
+                        static_cast<float>(tint & 0xFF) / 255.0f};
+  const FlatTaps tx(Taps(src.w, w)), ty(Taps(src.h, h));
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  constexpr long long kBandPixels = 128 * 1024;
+  const int bands = static_cast<int>(std::min<long long>(
+      {static_cast<long long>(w) * h / kBandPixels + 1, std::max(1u, std::thread::hardware_concurrency()), 8, h}));
+  if (bands <= 1) {
+    ResampleRows(px, pitch, src, w, tx, ty, mul, 0, h, out.data());
+    return out;
+  }
+  std::vector<std::thread> helpers;
+  for (int b = 1; b < bands; ++b)
+    helpers.emplace_back([&, b] { ResampleRows(px, pitch, src, w, tx, ty, mul, h * b / bands, h * (b + 1) / bands, out.data()); });
+  ResampleRows(px, pitch, src, w, tx, ty, mul, 0, h / bands, out.data());
+  for (auto& t : helpers) t.join();
   return out;
 }
 
