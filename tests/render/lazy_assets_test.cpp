@@ -95,3 +95,21 @@ TEST(LazyAssets, ClipsHaveTheirLengthAtOnceAndTheSameSamplesWhenMade) {
     EXPECT_EQ(Fnv(pcm->samples.data(), pcm->samples.size() * 2), c.hash);
   }
 }
+
+TEST(LazyAssets, AForgottenPictureIsMadeAgainTheSameAndOneWithoutAPainterKeepsItsPixels) {
+  Assets::ClearCache();
+  SpriteRef s = Assets::Sprite("background_3");
+  auto first = Assets::PixelsOf(s);
+  ASSERT_TRUE(first);
+  s->Forget();
+  EXPECT_FALSE(s->painted()) << "the pixels were let go";
+  auto again = Assets::PixelsOf(s);
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, first);
+  EXPECT_EQ(Fnv(again->data(), again->size() * 4), 0xbe12841fbf96b48full);
+
+  SpriteRef own = Assets::FromPixels("own", 2, 1, {0xFF0000FFu, 0x00FF00FFu});
+  own->Forget();  // nothing could make them again
+  ASSERT_TRUE(own->pixels());
+  EXPECT_EQ((*own->pixels())[1], 0x00FF00FFu);
+}
