@@ -1,5 +1,6 @@
-// Audio clips and sources. A backend plays them (SDL_mixer in the window); without one, as in
-// the headless runner, nothing is heard and every start is recorded for the `sound` state.
+// Audio clips and sources. A backend plays them (SDL's audio device and our mixer in the window);
+// without one, as in the headless runner, nothing is heard and every start is recorded for the
+// `sound` state.
 #pragma once
 #include <memory>
 #include <string>

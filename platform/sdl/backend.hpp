@@ -55,7 +55,8 @@ class OffscreenTarget {
 // Decodes a PNG into 0xRRGGBBAA pixels (what Assets uses for replacement art).
 bool DecodePng(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgba, std::string& error);
 
-// The SDL_mixer audio backend; false (logged once) when no device opens.
+// The audio backend: SDL's audio device and a mixer of our own; false (logged once) when no
+// device opens.
 bool InstallMixerAudio();
 void RemoveMixerAudio();
 

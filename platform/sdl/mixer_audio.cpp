@@ -1,9 +1,9 @@
-// The window's audio: SDL_mixer channels playing the generated or replaced clips. Looping
-// generated clips (the music) stream instead: their samples are made on a worker thread when
-// first played and resampled into the mixer's music hook as it plays, so the first frame never
-// waits for them and no copy converted to the device's rate is held.
+// The window's audio: SDL's audio device with a small mixer of our own (32 channels of clips,
+// each converted once to the device's format). Looping generated clips (the music) stream
+// instead: their samples are read or made on a worker thread when first played and resampled
+// into the output as it plays, so the first frame never waits for them and no copy converted to
+// the device's rate is held. No codec library is loaded: clips are WAV or generated samples.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,26 +25,41 @@ namespace qy::sdl {
 namespace {
 
 constexpr int kChannels = 32;
-bool gOpen = false;
+constexpr int kMaxVolume = 128;
+SDL_AudioDeviceID gDevice = 0;
 bool gReported = false;
+SDL_AudioSpec gSpec{};
 
-// A 16-bit PCM RIFF/WAVE image of the samples: the form the mixer converts to the device's.
-std::vector<uint8_t> WavImage(const Pcm& pcm) {
-  std::vector<uint8_t> out;
-  auto put = [&out](uint32_t v, int bytes) {
-    for (int k = 0; k < bytes; ++k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
-  };
-  auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
-  const auto channels = static_cast<uint32_t>(pcm.channels), rate = static_cast<uint32_t>(pcm.sampleRate);
-  const auto dataBytes = static_cast<uint32_t>(pcm.samples.size() * 2);
-  out.reserve(44 + dataBytes);
-  tag("RIFF"), put(36 + dataBytes, 4), tag("WAVE");
-  tag("fmt "), put(16, 4), put(1, 2), put(channels, 2), put(rate, 4), put(rate * channels * 2, 4);
-  put(channels * 2, 2), put(16, 2);
-  tag("data"), put(dataBytes, 4);
-  for (int16_t v : pcm.samples) put(static_cast<uint16_t>(v), 2);
-  return out;
+// A clip in the device's format (16-bit, the device's rate and channels), made once.
+struct Chunk {
+  std::vector<int16_t> samples;
+};
+
+// Converts 16-bit-or-other samples of a spec to the device's format.
+std::shared_ptr<Chunk> Convert(const SDL_AudioSpec& from, const Uint8* data, Uint32 bytes) {
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, AUDIO_S16SYS, gSpec.channels, gSpec.freq) < 0)
+    return nullptr;
+  std::vector<Uint8> buf(static_cast<size_t>(bytes) * static_cast<size_t>(std::max(1, cvt.len_mult)));
+  std::memcpy(buf.data(), data, bytes);
+  cvt.buf = buf.data();
+  cvt.len = static_cast<int>(bytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+  auto c = std::make_shared<Chunk>();
+  const size_t out = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes;
+  c->samples.resize(out / 2);
+  std::memcpy(c->samples.data(), buf.data(), c->samples.size() * 2);
+  return c;
 }
+
+// One channel of the mixer; changed only with the device locked.
+struct Channel {
+  std::shared_ptr<const Chunk> chunk;
+  size_t position = 0;  // in samples
+  bool loop = false;
+  int volume = kMaxVolume;
+};
+Channel gMix[kChannels];
 
 using Samples = std::shared_future<std::shared_ptr<const Pcm>>;
 
@@ -66,8 +81,8 @@ Streams gStreams;
 
 bool Ready(const Samples& f) { return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
-// The mixer's music hook: every ready stream, looped and resampled linearly to the device rate.
-void MixStreams(void*, Uint8* out, int bytes) {
+// Every ready stream, looped and resampled linearly to the device rate; clears `out` first.
+void MixStreams(Uint8* out, int bytes) {
   std::memset(out, 0, static_cast<size_t>(bytes));
   std::lock_guard guard(gStreams.lock);
   const int ch = gStreams.channels;
@@ -99,6 +114,36 @@ void MixStreams(void*, Uint8* out, int bytes) {
   }
 }
 
+// The device's callback (on its own thread, the device locked): the streams, then the channels.
+void MixAll(void*, Uint8* out, int bytes) {
+  MixStreams(out, bytes);
+  auto* dst = reinterpret_cast<int16_t*>(out);
+  const size_t n = static_cast<size_t>(bytes) / 2;
+  for (Channel& c : gMix) {
+    if (!c.chunk || c.chunk->samples.empty()) continue;
+    const auto& x = c.chunk->samples;
+    for (size_t i = 0; i < n; ++i) {
+      if (c.position >= x.size()) {
+        if (!c.loop) {
+          c.chunk = nullptr;
+          break;
+        }
+        c.position = 0;
+      }
+      const int v = dst[i] + x[c.position++] * c.volume / kMaxVolume;
+      dst[i] = static_cast<int16_t>(std::clamp(v, -32768, 32767));
+    }
+  }
+}
+
+// Holds the device's callback off while the mixer's channels change.
+struct DeviceLock {
+  DeviceLock() { SDL_LockAudioDevice(gDevice); }
+  ~DeviceLock() { SDL_UnlockAudioDevice(gDevice); }
+  DeviceLock(const DeviceLock&) = delete;
+  DeviceLock& operator=(const DeviceLock&) = delete;
+};
+
 class MixerBackend : public AudioBackend {
  public:
   explicit MixerBackend(bool canStream) : owner_(kChannels, nullptr), canStream_(canStream) {}
@@ -112,16 +157,17 @@ class MixerBackend : public AudioBackend {
 
   void Play(AudioSource& s) override {
     if (StreamPlay(s)) return;
-    Mix_Chunk* chunk = ChunkOf(*s.clip);
+    auto chunk = ChunkOf(*s.clip);
     if (!chunk) return;
-    // A source that still owns its channel restarts there.
-    int want = Owns(s) ? s.channel : -1;
-    int ch = Mix_PlayChannel(want, chunk, s.loop ? -1 : 0);
+    DeviceLock lock;
+    // A source that still owns its channel restarts there; otherwise the first free one.
+    int ch = Owns(s) ? s.channel : -1;
+    for (int k = 0; k < kChannels && ch < 0; ++k)
+      if (!gMix[k].chunk) ch = k;
     if (ch < 0) return;  // every channel busy: this effect is dropped
-    if (s.channel >= 0 && s.channel != ch && Owns(s)) owner_[static_cast<size_t>(s.channel)] = nullptr;
+    gMix[ch] = {chunk, 0, s.loop, VolumeOf(s)};
     owner_[static_cast<size_t>(ch)] = &s;
     s.channel = ch;
-    SetVolume(s);
   }
   void Stop(AudioSource& s) override {
     if (auto it = streams_.find(&s); it != streams_.end()) {
@@ -130,15 +176,21 @@ class MixerBackend : public AudioBackend {
       streams_.erase(it);
     }
     if (!Owns(s)) return;
-    Mix_HaltChannel(s.channel);
+    DeviceLock lock;
+    gMix[s.channel].chunk = nullptr;
     owner_[static_cast<size_t>(s.channel)] = nullptr;
   }
   bool IsPlaying(const AudioSource& s) const override {
-    return streams_.count(&s) != 0 || (Owns(s) && Mix_Playing(s.channel) != 0);
+    if (streams_.count(&s) != 0) return true;
+    if (!Owns(s)) return false;
+    DeviceLock lock;
+    return gMix[s.channel].chunk != nullptr;
   }
   void SetVolume(AudioSource& s) override {
     if (auto it = streams_.find(&s); it != streams_.end()) it->second->gain = std::clamp(s.volume, 0.0f, 1.0f);
-    if (Owns(s)) Mix_Volume(s.channel, static_cast<int>(std::lround(std::clamp(s.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (!Owns(s)) return;
+    DeviceLock lock;
+    gMix[s.channel].volume = VolumeOf(s);
   }
 
  private:
@@ -201,31 +253,47 @@ class MixerBackend : public AudioBackend {
     return s.channel >= 0 && s.channel < kChannels && owner_[static_cast<size_t>(s.channel)] == &s;
   }
 
-  static Mix_Chunk* ChunkOf(AudioClip& clip) {
+  static int VolumeOf(const AudioSource& s) {
+    return static_cast<int>(std::lround(std::clamp(s.volume, 0.0f, 1.0f) * kMaxVolume));
+  }
+
+  // The clip in the device's format, made on its first play; a failure is reported once.
+  static std::shared_ptr<const Chunk> ChunkOf(AudioClip& clip) {
     static char failed;
     if (clip.backend.get() == &failed) return nullptr;
-    if (clip.backend) return static_cast<Mix_Chunk*>(clip.backend.get());
-    Mix_Chunk* chunk = nullptr;
+    if (clip.backend) return std::static_pointer_cast<const Chunk>(clip.backend);
+    std::shared_ptr<Chunk> chunk;
+    std::string why;
     auto src = Assets::SourceOf(clip.name);
     if (src && !src->wavPath.empty()) {
-      chunk = Mix_LoadWAV(src->wavPath.c_str());
+      SDL_AudioSpec spec{};
+      Uint8* data = nullptr;
+      Uint32 len = 0;
+      if (SDL_LoadWAV(src->wavPath.c_str(), &spec, &data, &len)) {
+        chunk = Convert(spec, data, len);
+        SDL_FreeWAV(data);
+      }
+      if (!chunk) why = SDL_GetError();
     } else {
       auto pcm = src && src->pcm ? src->pcm : Assets::Generate(clip.name);
-      if (pcm) {
-        // The mixer converts from a WAV image to the device's format.
-        std::vector<uint8_t> wav = WavImage(*pcm);
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+      if (pcm && pcm->channels > 0 && pcm->sampleRate > 0) {
+        SDL_AudioSpec spec{};
+        spec.freq = pcm->sampleRate;
+        spec.format = AUDIO_S16SYS;
+        spec.channels = static_cast<Uint8>(pcm->channels);
+        chunk = Convert(spec, reinterpret_cast<const Uint8*>(pcm->samples.data()), static_cast<Uint32>(pcm->samples.size() * 2));
+        if (!chunk) why = SDL_GetError();
+      } else {
+        why = "no samples";
       }
     }
     if (!chunk) {
-      Log::Error("Clip \"" + clip.name + "\" cannot be played: " + Mix_GetError());
-      // Remember the failure as an empty chunk so it is reported once.
+      Log::Error("Clip \"" + clip.name + "\" cannot be played: " + why);
+      // Remember the failure so it is reported once.
       clip.backend = std::shared_ptr<void>(static_cast<void*>(&failed), [](void*) {});
       return nullptr;
     }
-    clip.backend = std::shared_ptr<void>(chunk, [](void* c) {
-      if (gOpen) Mix_FreeChunk(static_cast<Mix_Chunk*>(c));
-    });
+    clip.backend = chunk;
     return chunk;
   }
 
@@ -245,39 +313,38 @@ class MixerBackend : public AudioBackend {
 }  // namespace
 
 bool InstallMixerAudio() {
-  if (gOpen) return true;
+  if (gDevice) return true;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (!gReported) Log::Error(std::string("No audio device; the game goes on silently (") + SDL_GetError() + ")");
     gReported = true;
     return false;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    if (!gReported) Log::Error(std::string("No audio device; the game goes on silently (") + Mix_GetError() + ")");
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = MixAll;
+  // SDL converts from this format to whatever the device takes, so the mixer always writes it.
+  gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &gSpec, 0);
+  if (!gDevice) {
+    if (!gReported) Log::Error(std::string("No audio device; the game goes on silently (") + SDL_GetError() + ")");
     gReported = true;
     return false;
   }
-  Mix_AllocateChannels(kChannels);
-  gOpen = true;
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  // The hook writes 16-bit samples; another device format plays the music as chunks.
-  bool canStream = Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_S16SYS && rate > 0 && channels > 0;
-  if (canStream) {
-    gStreams.rate = rate;
-    gStreams.channels = channels;
-    Mix_HookMusic(MixStreams, nullptr);
-  }
-  Audio::SetBackend(std::make_unique<MixerBackend>(canStream));
+  gStreams.rate = gSpec.freq;
+  gStreams.channels = gSpec.channels;
+  Audio::SetBackend(std::make_unique<MixerBackend>(true));
+  SDL_PauseAudioDevice(gDevice, 0);
   return true;
 }
 
 void RemoveMixerAudio() {
-  if (!gOpen) return;
+  if (!gDevice) return;
   Audio::SetBackend(nullptr);
-  Mix_HookMusic(nullptr, nullptr);
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  gOpen = false;
+  SDL_CloseAudioDevice(gDevice);
+  gDevice = 0;
+  for (Channel& c : gMix) c = Channel{};
 }
 
 }  // namespace qy::sdl
