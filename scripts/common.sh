@@ -1,7 +1,7 @@
 # Shared by ./scripts/play and ./scripts/test: install what is missing, configure, build.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libpng-dev
           nlohmann-json3-dev libgtest-dev libbenchmark-dev fonts-dejavu-core xvfb xdotool)
 JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 [ "$JOBS" -gt 4 ] && JOBS=4

@@ -1,9 +1,10 @@
-// SDL start-up, the PNG loader of Assets, and offscreen rendering for headless screenshots.
+// SDL start-up, the PNG loader of Assets (libpng), and offscreen rendering for headless
+// screenshots.
 #include "platform/sdl/backend.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,32 +24,6 @@ namespace qy::sdl {
 namespace {
 
 bool gInit = false;
-bool gImage = false;
-
-// A write-only stream into a string, so the encoder never touches the file itself.
-SDL_RWops* MemoryWriter(std::string& out) {
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) return nullptr;
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &out;
-  rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
-  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
-    // Appending only: the encoder asks where it is, never moves.
-    auto size = Sint64(static_cast<std::string*>(c->hidden.unknown.data1)->size());
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
-    return SDL_SetError("the PNG stream can't seek");
-  };
-  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
-    return n;
-  };
-  rw->close = [](SDL_RWops* c) -> int {
-    SDL_FreeRW(c);
-    return 0;
-  };
-  return rw;
-}
 
 // The bytes to the path, every write and the close checked: a full disk or a device that
 // refuses them is a failure, never a silent half file.
@@ -79,29 +54,30 @@ bool WriteWhole(const std::string& path, const std::string& bytes, std::string& 
 }  // namespace
 
 bool DecodePng(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgba, std::string& error) {
-  if (!gInit) Init(false);
-  SDL_Surface* s = IMG_Load(path.c_str());
-  if (!s) {
-    error = IMG_GetError();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    error = image.message[0] ? image.message : "not a PNG file";
     return false;
   }
-  // RGBA8888 packs a pixel as 0xRRGGBBAA in a native word: what sprites hold.
-  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0);
-  SDL_FreeSurface(s);
-  if (!c) {
-    error = SDL_GetError();
+  // RGBA bytes: one big-endian 0xRRGGBBAA word per pixel, what sprites hold.
+  image.format = PNG_FORMAT_RGBA;
+  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    png_image_free(&image);
+    error = "the picture is empty or too large";
     return false;
   }
-  w = c->w;
-  h = c->h;
-  rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-  SDL_LockSurface(c);
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + static_cast<ptrdiff_t>(y) * c->pitch);
-    std::copy(row, row + w, rgba.begin() + static_cast<ptrdiff_t>(y) * w);
+  std::vector<uint32_t> px(static_cast<size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) {
+    error = image.message[0] ? image.message : "the PNG could not be decoded";
+    png_image_free(&image);
+    return false;
   }
-  SDL_UnlockSurface(c);
-  SDL_FreeSurface(c);
+  if (SDL_BYTEORDER == SDL_LIL_ENDIAN)
+    for (uint32_t& p : px) p = SDL_Swap32(p);
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  rgba = std::move(px);
   return true;
 }
 
@@ -143,8 +119,6 @@ void Init(bool window) {
     if (SDL_Init(window ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0) != 0) {
       Log::Error(std::string("SDL failed to start: ") + SDL_GetError());
     }
-    gImage = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    if (!gImage) Log::Error(std::string("SDL_image has no PNG support: ") + IMG_GetError());
     if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     gInit = true;
   }
@@ -165,7 +139,6 @@ void Shutdown() {
   RemoveMixerAudio();
   CloseFonts();
   if (TTF_WasInit()) TTF_Quit();
-  IMG_Quit();
   SDL_Quit();
   Assets::SetImageLoader(nullptr);
   Automation::screenshot = nullptr;
@@ -230,12 +203,23 @@ ScreenshotResult SaveScreenshot(const DrawList& list, int w, int h, const std::s
   ScreenshotResult r;
   Offscreen o;
   if (!Draw(o, list, w, h, &r.error)) return r;
-  std::string png;
-  SDL_RWops* rw = MemoryWriter(png);
-  if (!rw || IMG_SavePNG_RW(o.surface, rw, 1) != 0) {
-    r.error = std::string("could not encode ") + path + ": " + IMG_GetError();
+  // The surface is ARGB8888: B, G, R, A bytes in memory on a little-endian machine.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = SDL_BYTEORDER == SDL_LIL_ENDIAN ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  png_alloc_size_t size = 0;
+  SDL_LockSurface(o.surface);
+  bool sized = png_image_write_to_memory(&image, nullptr, &size, 0, o.surface->pixels, o.surface->pitch, nullptr);
+  std::string png(sized ? size : 0, '\0');
+  bool ok = sized && png_image_write_to_memory(&image, png.data(), &size, 0, o.surface->pixels, o.surface->pitch, nullptr);
+  SDL_UnlockSurface(o.surface);
+  if (!ok) {
+    r.error = std::string("could not encode ") + path + ": " + (image.message[0] ? image.message : "libpng failed");
     return r;
   }
+  png.resize(size);
   if (!WriteWhole(path, png, r.error)) return r;
   r.ok = true;
   r.width = w;

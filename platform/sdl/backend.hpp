@@ -15,7 +15,7 @@ struct Rect;
 
 namespace sdl {
 
-// Starts SDL (no video subsystem unless window), SDL_image and SDL_ttf; installs the PNG
+// Starts SDL (no video subsystem unless window) and SDL_ttf; installs the PNG
 // loader and the headless screenshot. In window mode also opens the audio device. Idempotent.
 void Init(bool window);
 void Shutdown();
