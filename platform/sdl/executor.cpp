@@ -575,6 +575,10 @@ struct Executor::Impl {
   // Blends a see-through colour straight into the target's pixels, inside the command's clip and
   // the redraw region; false when that isn't possible here.
   bool BlendIntoTarget(const DrawCmd& c, int w, int h) {
+    SDL_Surface* target = this->target;
+    // A software renderer in a window draws on the window's surface.
+    if (!target && prescale)
+      if (SDL_Window* win = SDL_RenderGetWindow(r)) target = SDL_GetWindowSurface(win);
     if (!target || c.masked || pixelScale != 1.0f || target->format->BytesPerPixel != 4 ||
         (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
       return false;
