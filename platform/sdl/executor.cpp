@@ -174,7 +174,7 @@ struct FlatTaps {
 // Output rows [y0, y1) of Resample. Source rows are resampled across once each and kept only
 // while an output row still needs them: a few rows of floats, not a float copy of the picture.
 void ResampleRows(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, const FlatTaps& tx,
-                  const FlatTaps& ty, const float (&mul)[3], int y0, int y1, uint32_t* out) {
+                  const FlatTaps& ty, const float (&mul)[3], int y0, int y1, uint32_t* out, int outPitch) {
   const size_t slots = ty.widest;
   std::vector<float> rows(slots * static_cast<size_t>(w) * 4);
   std::vector<int> held(slots, -1);
@@ -210,7 +210,7 @@ void ResampleRows(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int 
       const float f = wk[k];
       for (size_t i = 0; i < acc.size(); ++i) acc[i] += r[i] * f;
     }
-    uint32_t* o = out + static_cast<size_t>(y) * w;
+    uint32_t* o = out + static_cast<size_t>(y) * outPitch;
     for (int x = 0; x < w; ++x) {
       const float* p = &acc[static_cast<size_t>(x) * 4];
       uint32_t a = Round255(p[3]);
@@ -224,27 +224,23 @@ void ResampleRows(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int 
   }
 }
 
-// Resamples a region of 0xRRGGBBAA pixels to w x h, as 0xAARRGGBB, with premultiplied averaging
-// so transparent edges don't darken. A large picture (a background) is cut into bands of rows
-// made side by side on a few threads.
-std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h, uint32_t tint) {
+// Resamples a region of 0xRRGGBBAA pixels to w x h, as 0xAARRGGBB rows `outPitch` pixels apart
+// in `out` (a locked texture), with premultiplied averaging so transparent edges don't darken.
+// A large picture (a background) is cut into bands of rows made side by side on a few threads.
+void Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h, uint32_t tint, uint32_t* out,
+              int outPitch) {
   const float mul[3] = {static_cast<float>(tint >> 16) / 255.0f, static_cast<float>((tint >> 8) & 0xFF) / 255.0f,
                         static_cast<float>(tint & 0xFF) / 255.0f};
   const FlatTaps tx(Taps(src.w, w)), ty(Taps(src.h, h));
-  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
   constexpr long long kBandPixels = 128 * 1024;
   const int bands = static_cast<int>(std::min<long long>(
       {static_cast<long long>(w) * h / kBandPixels + 1, std::max(1u, std::thread::hardware_concurrency()), 8, h}));
-  if (bands <= 1) {
-    ResampleRows(px, pitch, src, w, tx, ty, mul, 0, h, out.data());
-    return out;
-  }
   std::vector<std::thread> helpers;
   for (int b = 1; b < bands; ++b)
-    helpers.emplace_back([&, b] { ResampleRows(px, pitch, src, w, tx, ty, mul, h * b / bands, h * (b + 1) / bands, out.data()); });
-  ResampleRows(px, pitch, src, w, tx, ty, mul, 0, h / bands, out.data());
+    helpers.emplace_back(
+        [&, b] { ResampleRows(px, pitch, src, w, tx, ty, mul, h * b / bands, h * (b + 1) / bands, out, outPitch); });
+  ResampleRows(px, pitch, src, w, tx, ty, mul, 0, h / bands, out, outPitch);
   for (auto& t : helpers) t.join();
-  return out;
 }
 
 // [SECTION] Text
@@ -322,13 +318,25 @@ struct Executor::Impl {
     }
     auto pixels = sp->pixels();
     if (!pixels || pixels->size() < static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) return nullptr;
-    std::vector<uint32_t> px = Resample(*pixels, sp->width, src, w, h, tint);
-    uploaded.push_back(sp.get());
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    // Resampled straight into the locked texture: no second copy of a large picture.
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* locked = nullptr;
+    int lockedPitch = 0;
     if (!tex) return nullptr;
-    SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+    if (SDL_LockTexture(tex, nullptr, &locked, &lockedPitch) != 0) {
+      SDL_DestroyTexture(tex);
+      return nullptr;
+    }
+    auto* out = static_cast<uint32_t*>(locked);
+    const int outPitch = lockedPitch / 4;
+    Resample(*pixels, sp->width, src, w, h, tint, out, outPitch);
+    bool opaque = true;
+    for (int y = 0; y < h && opaque; ++y)
+      opaque = std::all_of(out + static_cast<ptrdiff_t>(y) * outPitch, out + static_cast<ptrdiff_t>(y) * outPitch + w,
+                           [](uint32_t p) { return (p >> 24) == 0xFF; });
+    SDL_UnlockTexture(tex);
+    uploaded.push_back(sp.get());
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    bool opaque = std::all_of(px.begin(), px.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
     list.push_back({src, w, h, tint, tex, runs, opaque});
     lastOpaque = opaque;
     return tex;
