@@ -223,11 +223,15 @@ std::shared_ptr<AudioClip> Assets::Clip(const std::string& name) {
   auto src = std::make_shared<ClipSource>();
   std::string wav = Files::Join(Folders::assets(), name + ".wav");
   double len = Files::Exists(wav) ? WavLength(wav) : -1;
-  double known = len < 0 && s.synth.make && s.synth.length ? s.synth.length(name) : -1;
-  if (len < 0 && known < 0 && s.synth.make && Known(s.synth.names, name)) {
+  double known = -1;
+  if (len < 0 && s.synth.make && Known(s.synth.names, name)) {
     // Exported at build time: its length is in its header, and the samples are read when played.
-    if (std::string made = ExportedFile(name, ".wav"); !made.empty()) known = WavLength(made);
+    if (std::string made = ExportedFile(name, ".wav"); !made.empty()) {
+      known = WavLength(made);
+      if (known >= 0) src->exportedWav = made;
+    }
   }
+  if (len < 0 && known < 0 && s.synth.make && s.synth.length) known = s.synth.length(name);
   if (len >= 0) {
     src->wavPath = wav;
     clip->length = len;

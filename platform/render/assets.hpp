@@ -30,6 +30,7 @@ struct Pcm {
 struct ClipSource {
   std::string wavPath;              // a replacement file, or empty
   std::shared_ptr<const Pcm> pcm;   // the generated samples (kept when a backend plays them)
+  std::string exportedWav;          // the generated samples exported at build time, or empty
 };
 
 class Assets {

@@ -1,8 +1,9 @@
 // The window's audio: SDL's audio device with a small mixer of our own (32 channels of clips,
 // each converted once to the device's format). Looping generated clips (the music) stream
-// instead: their samples are read or made on a worker thread when first played and resampled
-// into the output as it plays, so the first frame never waits for them and no copy converted to
-// the device's rate is held. No codec library is loaded: clips are WAV or generated samples.
+// instead, resampled into the output as they play: read a block at a time from the file the
+// build exported, or else made on a worker thread when first played, so the first frame never
+// waits for them and no copy converted to the device's rate is held. No codec library is
+// loaded: clips are WAV files or generated samples.
 #include <SDL.h>
 
 #include <algorithm>
@@ -61,7 +62,87 @@ struct Channel {
 };
 Channel gMix[kChannels];
 
-using Samples = std::shared_future<std::shared_ptr<const Pcm>>;
+// A loop's frames: the synthesiser's samples in memory, or its exported 16-bit WAV file read a
+// block at a time as it plays (a few kilobytes held instead of the whole loop). At() belongs to
+// the audio thread.
+class Frames {
+ public:
+  int rate = 0, channels = 0;
+  size_t count = 0;
+
+  static std::shared_ptr<Frames> Of(std::shared_ptr<const Pcm> pcm) {
+    if (!pcm || pcm->channels <= 0 || pcm->sampleRate <= 0) return nullptr;
+    auto f = std::make_shared<Frames>();
+    f->rate = pcm->sampleRate;
+    f->channels = pcm->channels;
+    f->count = pcm->samples.size() / static_cast<size_t>(pcm->channels);
+    f->pcm_ = std::move(pcm);
+    return f;
+  }
+
+  // Null for a file that isn't a 16-bit PCM WAV.
+  static std::shared_ptr<Frames> FromWav(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    auto f = std::make_shared<Frames>();
+    f->file_.reset(rw);
+    Uint8 riff[12];
+    if (SDL_RWread(rw, riff, 1, 12) != 12 || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+      return nullptr;
+    int bits = 0, format = 0;
+    for (;;) {
+      Uint8 hdr[8];
+      if (SDL_RWread(rw, hdr, 1, 8) != 8) return nullptr;
+      const Uint32 len = hdr[4] | (hdr[5] << 8) | (hdr[6] << 16) | (static_cast<Uint32>(hdr[7]) << 24);
+      if (std::memcmp(hdr, "fmt ", 4) == 0 && len >= 16) {
+        Uint8 fmt[16];
+        if (SDL_RWread(rw, fmt, 1, 16) != 16) return nullptr;
+        format = fmt[0] | (fmt[1] << 8);
+        f->channels = fmt[2] | (fmt[3] << 8);
+        f->rate = static_cast<int>(fmt[4] | (fmt[5] << 8) | (fmt[6] << 16) | (static_cast<Uint32>(fmt[7]) << 24));
+        bits = fmt[14] | (fmt[15] << 8);
+        SDL_RWseek(rw, static_cast<Sint64>(len - 16 + (len & 1)), RW_SEEK_CUR);
+      } else if (std::memcmp(hdr, "data", 4) == 0) {
+        if (format != 1 || bits != 16 || f->channels <= 0 || f->rate <= 0) return nullptr;
+        f->data_ = SDL_RWtell(rw);
+        f->count = len / 2 / static_cast<size_t>(f->channels);
+        return f->count ? f : nullptr;
+      } else {
+        SDL_RWseek(rw, static_cast<Sint64>(len + (len & 1)), RW_SEEK_CUR);
+      }
+    }
+  }
+
+  // Frame i's samples (i < count); valid until the next call.
+  const int16_t* At(size_t i) {
+    if (pcm_) return pcm_->samples.data() + i * static_cast<size_t>(channels);
+    if (i < first_ || i >= first_ + held_) Load(i);
+    return window_.data() + (i - first_) * static_cast<size_t>(channels);
+  }
+
+ private:
+  static constexpr size_t kBlock = 4096;  // frames read at once
+  struct CloseRw {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+  };
+  std::shared_ptr<const Pcm> pcm_;
+  std::unique_ptr<SDL_RWops, CloseRw> file_;
+  Sint64 data_ = 0;
+  std::vector<int16_t> window_;
+  size_t first_ = 0, held_ = 0;
+
+  void Load(size_t i) {
+    held_ = std::min(kBlock, count - i);
+    first_ = i;
+    const size_t n = held_ * static_cast<size_t>(channels);
+    window_.assign(n, 0);  // silence where the file can't be read
+    SDL_RWseek(file_.get(), data_ + static_cast<Sint64>(i * static_cast<size_t>(channels) * 2), RW_SEEK_SET);
+    SDL_RWread(file_.get(), window_.data(), 2, n);
+    for (int16_t& v : window_) v = static_cast<int16_t>(SDL_SwapLE16(static_cast<Uint16>(v)));
+  }
+};
+
+using Samples = std::shared_future<std::shared_ptr<Frames>>;
 
 // One playing stream; its position belongs to the audio thread.
 struct Stream {
@@ -90,19 +171,25 @@ void MixStreams(Uint8* out, int bytes) {
   auto* dst = reinterpret_cast<int16_t*>(out);
   for (auto& st : gStreams.playing) {
     if (!Ready(st->samples)) continue;  // still being made: silent until then
-    const auto& pcm = st->samples.get();
-    if (!pcm || pcm->channels <= 0 || pcm->samples.empty()) continue;
-    const auto& x = pcm->samples;
-    const size_t n = x.size() / static_cast<size_t>(pcm->channels);
-    const double step = static_cast<double>(pcm->sampleRate) / gStreams.rate;
+    const auto& src = st->samples.get();
+    if (!src || src->channels <= 0 || src->count == 0) continue;
+    const size_t n = src->count;
+    const double step = static_cast<double>(src->rate) / gStreams.rate;
     const float gain = st->gain.load();
     double pos = st->position;
+    float fa[8], fb[8];
+    const int sch = std::min(src->channels, 8);
     for (size_t i = 0; i < frames; ++i) {
       const size_t a = static_cast<size_t>(pos), b = a + 1 == n ? 0 : a + 1;
       const float t = static_cast<float>(pos - static_cast<double>(a));
+      // Copied out before the next frame is asked for: a file's block may move under it.
+      const int16_t* pa = src->At(a);
+      for (int c = 0; c < sch; ++c) fa[c] = pa[c];
+      const int16_t* pb = src->At(b);
+      for (int c = 0; c < sch; ++c) fb[c] = pb[c];
       for (int c = 0; c < ch; ++c) {
-        const size_t sc = static_cast<size_t>(std::min(c, pcm->channels - 1));
-        const float va = x[a * static_cast<size_t>(pcm->channels) + sc], vb = x[b * static_cast<size_t>(pcm->channels) + sc];
+        const int sc = std::min(c, sch - 1);
+        const float va = fa[sc], vb = fb[sc];
         int16_t& d = dst[i * static_cast<size_t>(ch) + static_cast<size_t>(c)];
         const float v = static_cast<float>(d) + (va + (vb - va) * t) * gain;
         d = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
@@ -214,9 +301,12 @@ class MixerBackend : public AudioBackend {
   Samples SamplesOf(const std::string& name, const std::shared_ptr<const ClipSource>& src) {
     if (name == lastName_ && lastSamples_.valid()) return lastSamples_;
     lastWanted_ = std::make_shared<char>();
-    if (src && src->pcm) {
-      std::promise<std::shared_ptr<const Pcm>> made;
-      made.set_value(src->pcm);
+    std::shared_ptr<Frames> at = src && src->pcm ? Frames::Of(src->pcm) : nullptr;
+    // Exported at build time: streamed from the file, never held whole.
+    if (!at && src && !src->exportedWav.empty()) at = Frames::FromWav(src->exportedWav);
+    if (at) {
+      std::promise<std::shared_ptr<Frames>> made;
+      made.set_value(std::move(at));
       lastSamples_ = made.get_future().share();
     } else {
       lastSamples_ = Make(name, lastWanted_);
@@ -234,16 +324,16 @@ class MixerBackend : public AudioBackend {
       m.thread.join();
       return true;
     });
-    auto made = std::make_shared<std::promise<std::shared_ptr<const Pcm>>>();
+    auto made = std::make_shared<std::promise<std::shared_ptr<Frames>>>();
     Samples f = made->get_future().share();
     makers_.push_back({std::thread([made, name, still = std::weak_ptr<void>(wanted)] {
                          std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                         std::shared_ptr<const Pcm> pcm;
+                         std::shared_ptr<Frames> frames;
                          try {
-                           if (!still.expired()) pcm = Assets::Generate(name);
+                           if (!still.expired()) frames = Frames::Of(Assets::Generate(name));
                          } catch (const std::exception&) {
                          }
-                         made->set_value(std::move(pcm));
+                         made->set_value(std::move(frames));
                        }),
                        f});
     return f;

@@ -1,5 +1,6 @@
 // Music through the mixer streams its generated samples: what reaches the device is the loop,
-// resampled from its own rate, and starts once the samples are made. SDL's disk audio driver
+// resampled from its own rate, and starts once the samples are made; a loop the build exported
+// is read from its file as it plays, and heard from its first frame. SDL's disk audio driver
 // writes the device's output to a file, so the test hears exactly what a player would.
 #include <gtest/gtest.h>
 
@@ -14,14 +15,20 @@
 #include <thread>
 #include <vector>
 
+#include "assets/stamp.hpp"
 #include "platform/audio.hpp"
 #include "platform/engine.hpp"
 #include "platform/render/assets.hpp"
 #include "platform/sdl/backend.hpp"
+#include "scenes/engine_content.hpp"
 
 using namespace qy;
 
-TEST(MusicStream, ALoopReachesTheDeviceAsItsOwnSamplesResampled) {
+namespace {
+
+// Plays music_3 through SDL's disk driver and checks what was heard. Exported: read from the
+// build's file as it plays; otherwise made on the mixer's worker thread.
+void HearTheLoop(bool exported) {
   const std::string out =
       (std::filesystem::temp_directory_path() / ("qy-disk-audio-" + std::to_string(::getpid()) + ".raw")).string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -31,8 +38,11 @@ TEST(MusicStream, ALoopReachesTheDeviceAsItsOwnSamplesResampled) {
       sdl::RemoveMixerAudio();
       unsetenv("SDL_AUDIODRIVER");
       unsetenv("SDL_DISKAUDIOFILE");
+      game::InstallEngineContent();
+      Assets::ClearCache();
     }
   } restore;
+  Assets::SetExported(exported ? assets::SourceStamp() : "", QY_EXPORTED_DIR);
   Assets::ClearCache();
   if (!sdl::InstallMixerAudio()) GTEST_SKIP() << "no disk audio driver";
 
@@ -81,7 +91,11 @@ TEST(MusicStream, ALoopReachesTheDeviceAsItsOwnSamplesResampled) {
   const size_t k = firstSound([&](size_t i, size_t c) { return float(heard[i * 2 + c]); }, frames);
   const size_t j = firstSound(expected, 22050);
   ASSERT_LT(k, frames) << "nothing was heard";
-  EXPECT_GT(k, 0u) << "silent while the samples were being made";
+  if (exported) {
+    ASSERT_FALSE(Assets::SourceOf("music_3")->exportedWav.empty()) << "streamed from the file";
+  } else {
+    EXPECT_GT(k, 0u) << "silent while the samples were being made";
+  }
   const size_t n = std::min<size_t>(frames - k, 44100 / 4);
   ASSERT_GT(n, 4410u) << "less than a tenth of a second heard";
   size_t off = 0;
@@ -89,3 +103,9 @@ TEST(MusicStream, ALoopReachesTheDeviceAsItsOwnSamplesResampled) {
     for (size_t c = 0; c < 2; ++c) off += std::abs(heard[(k + m) * 2 + c] - expected(j + m, c)) > 1.0f;
   EXPECT_EQ(off, 0u) << "of " << n << " frames";
 }
+
+}  // namespace
+
+TEST(MusicStream, ALoopReachesTheDeviceAsItsOwnSamplesResampled) { HearTheLoop(false); }
+
+TEST(MusicStream, AnExportedLoopIsReadFromItsFileAsItPlaysWithTheSameSamples) { HearTheLoop(true); }
