@@ -92,7 +92,9 @@ void HearTheLoop(bool exported) {
   const size_t j = firstSound(expected, 22050);
   ASSERT_LT(k, frames) << "nothing was heard";
   if (exported) {
-    ASSERT_FALSE(Assets::SourceOf("music_3")->exportedWav.empty()) << "streamed from the file";
+    auto source = Assets::SourceOf(src->clip->name);
+    ASSERT_TRUE(source);
+    EXPECT_FALSE(source->exportedWav.empty()) << "streamed from the file";
   } else {
     EXPECT_GT(k, 0u) << "silent while the samples were being made";
   }
