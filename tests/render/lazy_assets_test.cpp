@@ -106,7 +106,7 @@ TEST(LazyAssets, AForgottenPictureIsMadeAgainTheSameAndOneWithoutAPainterKeepsIt
   auto again = Assets::PixelsOf(s);
   ASSERT_TRUE(again);
   EXPECT_NE(again, first);
-  EXPECT_EQ(Fnv(again->data(), again->size() * 4), 0xbe12841fbf96b48full);
+  EXPECT_EQ(*again, *first);
 
   SpriteRef own = Assets::FromPixels("own", 2, 1, {0xFF0000FFu, 0x00FF00FFu});
   own->Forget();  // nothing could make them again
