@@ -1,0 +1,90 @@
+// What the first frame of a level waits for, piece by piece: its background (540 x 960) painted
+// by our code, read from the file the build exported (PAM), or decoded from a PNG of the same
+// pixels, and the pre-scaled copy the software renderer makes of it at the drawn size
+// (675 x 1200 in the window). The whole start is measured by tools/perf_figures.py.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "assets/art/art.hpp"
+#include "platform/files.hpp"
+#include "platform/render/assets.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/sdl/backend.hpp"
+
+namespace {
+
+using namespace qy;
+
+constexpr const char* kBackground = "background_3";
+
+std::string ExportedPam() { return Files::Join(QY_EXPORTED_DIR, std::string(kBackground) + ".pam"); }
+
+void BM_BackgroundPainted(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(art::MakeSprite(kBackground));
+}
+BENCHMARK(BM_BackgroundPainted)->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundReadFromItsExportedFile(benchmark::State& state) {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  if (!Assets::ReadPam(ExportedPam(), w, h, px)) {
+    state.SkipWithError("no exported file: build the exported_assets target");
+    return;
+  }
+  for (auto _ : state) {
+    Assets::ReadPam(ExportedPam(), w, h, px);
+    benchmark::DoNotOptimize(px.data());
+  }
+}
+BENCHMARK(BM_BackgroundReadFromItsExportedFile)->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundDecodedFromAPng(benchmark::State& state) {
+  // The same pixels as a PNG, written once through the screenshot encoder.
+  sdl::Init(false);
+  const std::string png =
+      (std::filesystem::temp_directory_path() / ("qy-bench-" + std::to_string(::getpid()) + ".png")).string();
+  DrawList l;
+  DrawCmd c;
+  c.sprite = Assets::Sprite(kBackground);
+  c.dst = {0, 0, 540, 960};
+  c.color = Color::White();
+  l.Add(c);
+  if (!sdl::SaveScreenshot(l, 540, 960, png).ok) {
+    state.SkipWithError("could not write the PNG");
+    return;
+  }
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  std::string err;
+  for (auto _ : state) {
+    sdl::DecodePng(png, w, h, px, err);
+    benchmark::DoNotOptimize(px.data());
+  }
+  std::filesystem::remove(png);
+}
+BENCHMARK(BM_BackgroundDecodedFromAPng)->Unit(benchmark::kMillisecond);
+
+void BM_BackgroundPreScaledForTheWindow(benchmark::State& state) {
+  sdl::Init(false);
+  SpriteRef bg = Assets::Sprite(kBackground);
+  Assets::PixelsOf(bg);
+  DrawList l;
+  DrawCmd c;
+  c.sprite = bg;
+  c.dst = {-67.5f, -120, 675, 1200};
+  c.color = Color::White();
+  l.Add(c);
+  for (auto _ : state) {
+    // A new target each time: its copy is made anew, as on the first frame.
+    sdl::OffscreenTarget t(540, 960);
+    t.Draw(l);
+    benchmark::DoNotOptimize(t.ok());
+  }
+}
+BENCHMARK(BM_BackgroundPreScaledForTheWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
