@@ -90,62 +90,21 @@ class GameProcess {
   FILE* from_ = nullptr;
 };
 
-// [SECTION] The bot: only swaps that make a line, judged on the board as the game reports it.
+// [SECTION] The bot: only swaps that make a line, each judged by the game on its own board
+// after the cascade it sets off (the `swaps` command).
 
 struct Swap {
   int i = 0, j = 0;
-  bool right = true;
-  int points = 0;    // candies in the lines the swap makes
-  int progress = 0;  // of them, candies of a colour goal still open
+  std::string direction;
+  int points = 0;    // the score the move adds
+  int progress = 0;  // candies it counts off the open colour goals
 };
 
-std::vector<Swap> LineMakingSwaps(const Value& board) {
-  const Value& s = board["sweets"];
-  const Value& m = board["mods"];
-  const int H = board["fieldHeight"].get<int>(), W = board["fieldWidth"].get<int>();
-  const int candy = int(game::Save::BlockID::candy), empty = int(game::Save::BlockID::empty);
-  auto inLine = [&](int i, int j) {
-    return s[i][j]["blockID"] == candy && m[i][j]["blockID"] != empty && s[i][j]["candyID"].get<int>() >= 0;
-  };
-  auto movable = [&](int i, int j) {
-    const auto b = game::Save::BlockID(m[i][j]["blockID"].get<int>());
-    using B = game::Save::BlockID;
-    return inLine(i, j) && b != B::ice && b != B::block && b != B::cookie && b != B::locked;
-  };
-  std::vector<int> open(7, 0);
-  if (board["gameInfo"].is_object())
-    for (auto& t : board["gameInfo"]["targetInfo"]) {
-      const int c = t["candyType"].get<int>();
-      if (c >= 0 && c < 7 && t["targetCount"].get<int>() > 0) open[size_t(c)] = 1;
-    }
-  std::vector<std::vector<int>> colour(static_cast<size_t>(H), std::vector<int>(static_cast<size_t>(W)));
-  for (int i = 0; i < H; ++i)
-    for (int j = 0; j < W; ++j) colour[size_t(i)][size_t(j)] = inLine(i, j) ? s[i][j]["candyID"].get<int>() : -100 - i * 20 - j;
-  auto at = [&](int i, int j) { return i < 0 || j < 0 || i >= H || j >= W ? -1 : colour[size_t(i)][size_t(j)]; };
-  // Candies of the lines through [i, j] (0 when none).
-  auto lineAt = [&](int i, int j) {
-    const int c = at(i, j);
-    int h = 1, v = 1;
-    for (int k = 1; at(i, j - k) == c; ++k) ++h;
-    for (int k = 1; at(i, j + k) == c; ++k) ++h;
-    for (int k = 1; at(i - k, j) == c; ++k) ++v;
-    for (int k = 1; at(i + k, j) == c; ++k) ++v;
-    return (h >= 3 ? h : 0) + (v >= 3 ? v : 0) - (h >= 3 && v >= 3 ? 1 : 0);
-  };
+std::vector<Swap> SwapsOf(const Value& answer) {
   std::vector<Swap> out;
-  for (int i = 0; i < H; ++i)
-    for (int j = 0; j < W; ++j)
-      for (bool right : {true, false}) {
-        const int ni = right ? i : i + 1, nj = right ? j + 1 : j;
-        if (ni >= H || nj >= W || !movable(i, j) || !movable(ni, nj)) continue;
-        std::swap(colour[size_t(i)][size_t(j)], colour[size_t(ni)][size_t(nj)]);
-        const int a = lineAt(i, j), b = lineAt(ni, nj);
-        Swap sw{i, j, right, a + b, 0};
-        if (a) sw.progress += open[size_t(at(i, j))] ? a : 0;
-        if (b) sw.progress += open[size_t(at(ni, nj))] ? b : 0;
-        std::swap(colour[size_t(i)][size_t(j)], colour[size_t(ni)][size_t(nj)]);
-        if (a || b) out.push_back(sw);
-      }
+  for (auto& s : answer["swaps"])
+    out.push_back({s["i"].get<int>(), s["j"].get<int>(), s["direction"].get<std::string>(), s["points"].get<int>(),
+                   s["progress"].get<int>()});
   return out;
 }
 
@@ -165,7 +124,7 @@ std::string BoardLine(const Value& board) {
   return out + (board["canTouch"].get<bool>() ? "" : " (no touch)");
 }
 
-// Greedy: the most goal progress, then the most candies, the first in reading order on a tie.
+// Greedy: the most goal progress, then the most points, the first in reading order on a tie.
 const Swap& Choose(const std::vector<Swap>& swaps, Policy policy, std::mt19937_64& draw) {
   if (policy == Policy::random) return swaps[size_t(std::uniform_int_distribution<size_t>(0, swaps.size() - 1)(draw))];
   const Swap* best = &swaps[0];
@@ -286,10 +245,12 @@ GameResult PlayGame(const SimulateOptions& opt, int level, int game, const std::
       p.Ask("quit");
       return r;
     }
-    auto swaps = LineMakingSwaps(board);
+    auto judged = p.Ask("swaps");
+    if (!judged || !(*judged)["ok"].get<bool>()) return fail("no swaps");
+    auto swaps = SwapsOf(*judged);
     if (swaps.empty()) return fail("a board at rest with no move: " + BoardLine(board));
     const Swap& s = Choose(swaps, opt.policy, draw);
-    auto a = p.Ask("swipe " + std::to_string(s.i) + " " + std::to_string(s.j) + (s.right ? " right" : " down"));
+    auto a = p.Ask("swipe " + std::to_string(s.i) + " " + std::to_string(s.j) + " " + s.direction);
     if (!a || !(*a)["ok"].get<bool>()) return fail("the swipe was refused");
     ++r.moves;
   }
