@@ -32,7 +32,8 @@ const char* const kUsageText =
     "            the most goal progress, then the most points, judged after the cascade), in\n"
     "            the real game run headless, J games at a time (every core); per level: win\n"
     "            rate with its 95 % interval, mean stars and moves left of the wins, mean score,\n"
-    "            shuffles per game. The same seed gives the same figures whatever J.\n";
+    "            shuffles per game, cascade (lines cleared per move, the swap's own included).\n"
+    "            The same seed gives the same figures whatever J.\n";
 
 int Usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "quimbly-levels: %s\n", why.c_str());

@@ -140,12 +140,15 @@ struct LevelFigures {
   int games = 0, wins = 0, failed = 0;
   double winRate = 0, low = 0, high = 0;  // 95 % Wilson interval
   double starsOfWins = 0, movesLeft = 0, score = 0, shuffles = 0;
+  // Lines cleared per move, the swap's own included: every line clears on its own and is
+  // refilled before the scan goes on, so 1 is a move that set off no cascade.
+  double cascade = 0;
 };
 
 LevelFigures Sum(int level, const std::vector<GameResult>& results) {
   LevelFigures f;
   f.level = level;
-  double stars = 0, left = 0, score = 0, shuffles = 0;
+  double stars = 0, left = 0, score = 0, shuffles = 0, lines = 0, moves = 0;
   for (auto& r : results) {
     if (r.level != level) continue;
     if (!r.ended) {
@@ -155,6 +158,8 @@ LevelFigures Sum(int level, const std::vector<GameResult>& results) {
     ++f.games;
     score += r.score;
     shuffles += r.shuffles;
+    lines += r.lines;
+    moves += r.moves;
     if (r.won) {
       ++f.wins;
       stars += r.stars;
@@ -170,6 +175,7 @@ LevelFigures Sum(int level, const std::vector<GameResult>& results) {
     f.high = std::min(1.0, centre + half);
     f.score = score / n;
     f.shuffles = shuffles / n;
+    f.cascade = moves > 0 ? lines / moves : 0;
   }
   if (f.wins) {
     f.starsOfWins = stars / f.wins;
@@ -188,11 +194,11 @@ std::string Fixed(double v, int places) {
 
 void WriteResult(std::ostream& out, const GameResult& r) {
   out << r.level << ' ' << r.game << ' ' << r.ended << ' ' << r.won << ' ' << r.stars << ' ' << r.movesLeft << ' '
-      << r.score << ' ' << r.shuffles << ' ' << r.moves << '\n';
+      << r.score << ' ' << r.shuffles << ' ' << r.moves << ' ' << r.lines << '\n';
 }
 
 bool ReadResult(std::istream& in, GameResult& r) {
-  return bool(in >> r.level >> r.game >> r.ended >> r.won >> r.stars >> r.movesLeft >> r.score >> r.shuffles >> r.moves);
+  return bool(in >> r.level >> r.game >> r.ended >> r.won >> r.stars >> r.movesLeft >> r.score >> r.shuffles >> r.moves >> r.lines);
 }
 
 }  // namespace
@@ -235,6 +241,7 @@ GameResult PlayGame(const SimulateOptions& opt, int level, int game, const std::
     if (!board.is_object() || !board["gameInfo"].is_object()) return fail("no board");
     const Value& info = board["gameInfo"];
     r.shuffles = board.value("shuffles", 0);
+    r.lines = board.value("clearedLines", 0);
     r.score = info["currentScore"].get<int>();
     // The win turns the moves left into bonus points, so they are counted from the bot's side.
     r.movesLeft = std::max(0, info["maxMoves"].get<int>() - r.moves);
@@ -397,17 +404,17 @@ int Simulate(SimulateOptions opt) {
       ls.push_back({{"level", f.level}, {"games", f.games}, {"wins", f.wins}, {"failed", f.failed},
                     {"winRate", f.winRate}, {"winRateLow", f.low}, {"winRateHigh", f.high},
                     {"meanStarsOfWins", f.starsOfWins}, {"meanMovesLeftOfWins", f.movesLeft},
-                    {"meanScore", f.score}, {"shufflesPerGame", f.shuffles}});
+                    {"meanScore", f.score}, {"shufflesPerGame", f.shuffles}, {"meanCascadeLength", f.cascade}});
     out["levels"] = ls;
     out["run"] = {{"games", results.size()}, {"moves", moves}, {"seconds", seconds}, {"movesPerSecond", rate}, {"jobs", jobs}};
     std::printf("%s\n", out.dump(2).c_str());
   } else {
-    std::printf("level  games   win %%  95 %% interval  stars  moves left   score  shuffles  failed\n");
+    std::printf("level  games   win %%  95 %% interval  stars  moves left   score  shuffles  cascade  failed\n");
     for (auto& f : figures)
-      std::printf("%5d  %5d  %6s  %6s-%-6s  %5s  %10s  %6s  %8s  %6d\n", f.level, f.games, Fixed(100 * f.winRate, 1).c_str(),
+      std::printf("%5d  %5d  %6s  %6s-%-6s  %5s  %10s  %6s  %8s  %7s  %6d\n", f.level, f.games, Fixed(100 * f.winRate, 1).c_str(),
                   Fixed(100 * f.low, 1).c_str(), Fixed(100 * f.high, 1).c_str(),
                   f.wins ? Fixed(f.starsOfWins, 2).c_str() : "-", f.wins ? Fixed(f.movesLeft, 1).c_str() : "-",
-                  Fixed(f.score, 0).c_str(), Fixed(f.shuffles, 2).c_str(), f.failed);
+                  Fixed(f.score, 0).c_str(), Fixed(f.shuffles, 2).c_str(), Fixed(f.cascade, 2).c_str(), f.failed);
     std::printf("%zu games, %lld moves in %.1f s (%.0f moves per second, %d jobs)\n", results.size(), moves, seconds, rate, jobs);
   }
   return failed ? 1 : 0;
