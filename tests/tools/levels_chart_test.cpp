@@ -19,6 +19,14 @@ using levels::ChartLevel;
 
 namespace {
 
+// This run's scratch folder goes when the run ends.
+const struct ScratchCleanup {
+  ~ScratchCleanup() {
+    std::error_code ec;
+    fs::remove_all(fs::temp_directory_path() / ("qy-chart-" + std::to_string(::getpid())), ec);
+  }
+} kScratchCleanup;
+
 // Level n won by (100 - n) of 100 games, with an interval of +- 5 points.
 std::vector<ChartLevel> Falling(int count) {
   std::vector<ChartLevel> out;

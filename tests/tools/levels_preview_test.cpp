@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// This run's scratch folder goes when the run ends.
+const struct ScratchCleanup {
+  ~ScratchCleanup() {
+    std::error_code ec;
+    fs::remove_all(fs::temp_directory_path() / ("qy-preview-" + std::to_string(::getpid())), ec);
+  }
+} kScratchCleanup;
+
 const std::string kThree = std::string(QY_TEST_FIXTURES) + "/preview_three.qy";
 
 struct ToolRun {

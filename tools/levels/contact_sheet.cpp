@@ -36,6 +36,21 @@ std::vector<uint32_t> Shrink(const std::vector<uint32_t>& src, int sw, int sh, i
 
 }  // namespace
 
+bool LoadSheetEntry(const std::string& png, int level, SheetEntry& entry, std::string* error) {
+  std::vector<uint32_t> rgba;
+  std::string why;
+  if (!qy::sdl::DecodePng(png, entry.shotW, entry.shotH, rgba, why)) {
+    if (error) *error = "could not read " + png + ": " + why;
+    return false;
+  }
+  entry.level = level;
+  const SheetLayout layout = ContactSheetLayout(1, entry.shotW, entry.shotH);
+  entry.thumbW = layout.thumbW;
+  entry.thumbH = layout.thumbH;
+  entry.thumb = Shrink(rgba, entry.shotW, entry.shotH, entry.thumbW, entry.thumbH);
+  return true;
+}
+
 SheetLayout ContactSheetLayout(int count, int shotW, int shotH) {
   SheetLayout l;
   l.count = std::max(0, count);
@@ -64,34 +79,30 @@ bool WriteContactSheet(const std::string& path, const std::vector<SheetEntry>& e
                        std::string* error) {
   qy::DrawList list;
   list.background = qy::Color::FromBytes(43, 30, 58);
-  SheetLayout layout;
+  const SheetLayout layout = entries.empty() ? ContactSheetLayout(0, 540, 960)
+                                             : ContactSheetLayout(int(entries.size()), entries[0].shotW, entries[0].shotH);
   for (size_t k = 0; k < entries.size(); ++k) {
-    int w = 0, h = 0;
-    std::vector<uint32_t> rgba;
-    std::string why;
-    if (!qy::sdl::DecodePng(entries[k].image, w, h, rgba, why)) {
-      if (error) *error = "could not read " + entries[k].image + ": " + why;
-      return false;
-    }
-    if (k == 0) layout = ContactSheetLayout(int(entries.size()), w, h);
-    const int index = int(k);
+    const SheetEntry& e = entries[k];
     qy::DrawCmd thumb;
     thumb.kind = qy::DrawCmd::image;
-    thumb.sprite = qy::Assets::FromPixels("level-" + std::to_string(entries[k].level), layout.thumbW, layout.thumbH,
-                                          Shrink(rgba, w, h, layout.thumbW, layout.thumbH));
-    thumb.src = {0, 0, float(layout.thumbW), float(layout.thumbH)};
-    thumb.dst = layout.Thumb(index);
+    thumb.sprite = qy::Assets::FromPixels("level-" + std::to_string(e.level), e.thumbW, e.thumbH, e.thumb);
+    thumb.src = {0, 0, float(e.thumbW), float(e.thumbH)};
+    thumb.dst = layout.Thumb(int(k));
+    // A picture larger than the first is cut to the same cell.
+    thumb.dst.w = float(std::min(e.thumbW, layout.thumbW));
+    thumb.dst.h = float(std::min(e.thumbH, layout.thumbH));
+    thumb.src.w = thumb.dst.w;
+    thumb.src.h = thumb.dst.h;
     list.Add(std::move(thumb));
     qy::DrawCmd caption;
     caption.kind = qy::DrawCmd::label;
-    caption.text = "Level " + std::to_string(entries[k].level);
+    caption.text = "Level " + std::to_string(e.level);
     caption.fontSize = 16;
     caption.bold = true;
     caption.color = qy::Color::FromBytes(250, 236, 246);
-    caption.dst = layout.Caption(index);
+    caption.dst = layout.Caption(int(k));
     list.Add(std::move(caption));
   }
-  if (entries.empty()) layout = ContactSheetLayout(0, 540, 960);
   qy::DrawCmd heading;
   heading.kind = qy::DrawCmd::label;
   heading.text = title;

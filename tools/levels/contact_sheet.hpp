@@ -2,6 +2,7 @@
 // level's number under each, drawn by the game's renderer in the game's font and saved with its
 // PNG writer.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,16 @@
 
 namespace levels {
 
+// One level's picture, already shrunk for the sheet.
 struct SheetEntry {
   int level = 0;
-  std::string image;  // the level's PNG
+  int shotW = 0, shotH = 0;     // the full picture's size
+  int thumbW = 0, thumbH = 0;
+  std::vector<uint32_t> thumb;  // 0xRRGGBBAA, top row first
 };
+
+// Reads a level's PNG and shrinks it by SheetLayout::kShrink; false with *error when it can't.
+bool LoadSheetEntry(const std::string& png, int level, SheetEntry& entry, std::string* error);
 
 struct SheetLayout {
   static constexpr int kMaxColumns = 10, kShrink = 4, kGap = 12, kMargin = 16, kTitle = 44, kCaption = 26;
@@ -27,8 +34,8 @@ struct SheetLayout {
 // The grid for `count` pictures of shotW x shotH pixels each.
 SheetLayout ContactSheetLayout(int count, int shotW, int shotH);
 
-// Writes the sheet of these pictures, in this order; the pictures' size is the first one's.
-// False with *error when a picture can't be read or the sheet can't be written.
+// Writes the sheet of these pictures, in this order, laid out for the first one's size.
+// False with *error when the sheet can't be written.
 bool WriteContactSheet(const std::string& path, const std::vector<SheetEntry>& entries, const std::string& title,
                        std::string* error);
 

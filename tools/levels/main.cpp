@@ -38,7 +38,10 @@ const char* const kUsageText =
     "            the real game run headless, J games at a time (every core); per level: win\n"
     "            rate with its 95 % interval, mean stars and moves left of the wins, mean score,\n"
     "            shuffles per game, cascade (lines cleared per move, the swap's own included).\n"
-    "            The same seed gives the same figures whatever J.\n";
+    "            The same seed gives the same figures whatever J. --chart draws the win rate\n"
+    "            of every level with its interval, PNG or SVG by the file's extension\n"
+    "  preview   draws every level's starting board as the player first sees it, seeded S (1),\n"
+    "            into DIR/level-NNN.png, and all of them into DIR/contact-sheet.png\n";
 
 int Usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "quimbly-levels: %s\n", why.c_str());

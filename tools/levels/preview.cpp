@@ -22,6 +22,7 @@
 #include "contact_sheet.hpp"
 #include "data/save.hpp"
 #include "platform/json.hpp"
+#include "platform/sdl/backend.hpp"
 
 extern char** environ;
 
@@ -248,7 +249,10 @@ int Preview(PreviewOptions opt) {
   fs::create_directories(scratch, ec);
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::string> failures(nums.size());
+  std::vector<SheetEntry> entries(nums.size());
   std::atomic<size_t> next{0};
+  // The workers read their pictures back through SDL, which starts once, here.
+  qy::sdl::Init(false);
   const int jobs = std::clamp(opt.jobs, 1, std::max(1, int(nums.size())));
   std::vector<std::thread> workers;
   for (int w = 0; w < jobs; ++w)
@@ -261,6 +265,7 @@ int Preview(PreviewOptions opt) {
         std::error_code copyError;
         fs::copy_file(shot, fs::path(opt.outDir) / PreviewName(nums[k]), fs::copy_options::overwrite_existing, copyError);
         if (copyError) failures[k] = "could not write " + (fs::path(opt.outDir) / PreviewName(nums[k])).string() + ": " + copyError.message();
+        else LoadSheetEntry(shot.string(), nums[k], entries[k], &failures[k]);
       }
     });
   for (auto& t : workers) t.join();
@@ -280,7 +285,7 @@ int Preview(PreviewOptions opt) {
       continue;
     }
     std::printf("%s\n", path.c_str());
-    sheet.push_back({nums[k], path});
+    sheet.push_back(std::move(entries[k]));
   }
   const std::string sheetPath = (fs::path(opt.outDir) / kContactSheetName).string();
   const std::string title = fs::path(opt.file).filename().string() + ": " + std::to_string(sheet.size()) +
