@@ -153,7 +153,15 @@ GameResult PlayFrom(const SimulateOptions& opt, const std::string& file, int lev
   g.seed = GameSeed(opt.seed, level, game);
   g.policy = opt.policy;
   g.botSeed = g.seed;
-  GameResult r = PlaySimGame(g);
+  GameResult r;
+  try {
+    r = PlaySimGame(g);
+  } catch (const std::exception& e) {
+    // One game's failure is reported with the others; the worker plays on.
+    r = GameResult{};
+    r.level = level;
+    r.failure = std::string("the game failed: ") + e.what();
+  }
   r.game = game;
   return r;
 }
