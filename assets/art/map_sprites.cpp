@@ -2,9 +2,9 @@
 // winding road; the signs that name the worlds, level buttons, the title ribbon and the small
 // icons of the menu buttons.
 //
-// The road: every tile carries the same road, x = 270 + kRoadSwing * sin(2 pi (y - 120) / 960)
+// The road: every tile carries the same road, x = 270 + kRoadSwing * sin(2 pi (y - kFirstLevelY) / 960)
 // with y measured up from the tile's bottom edge, so tiles stack seamlessly in any order and
-// a button every kLevelStep units from y = 120 sits on the road (MapRoadX gives its x).
+// a button every kLevelStep units from y = kFirstLevelY sits on the road (MapRoadX gives its x).
 
 #include <array>
 #include <numbers>
