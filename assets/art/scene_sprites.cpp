@@ -14,6 +14,12 @@ using namespace qy::art::paint;
 constexpr int kW = 540, kH = 960;
 constexpr float kPi = std::numbers::pi_v<float>;
 
+// FillSolid kept to a box: a small shape on a full-screen canvas costs only its own pixels.
+template <class Sdf>
+void SolidIn(Canvas& cv, Box box, Sdf&& sdf, Rgba c, float soft = 1.0f) {
+    cv.Fill(box, sdf, [c](Vec2, float) { return c; }, soft);
+}
+
 // Three-stop vertical gradient.
 void Sky(Canvas& cv, Rgba top, Rgba mid, Rgba bottom, float midAt) {
     cv.Paint([&](Vec2 p) {
@@ -180,8 +186,9 @@ Pixmap Background3() {
         const float x = k < 5 ? 44 + static_cast<float>(k) * 28 + 8 * Hash2(k, 2, 61u) : 356 + static_cast<float>(k - 5) * 19 + 6 * Hash2(k, 2, 61u);
         const float top = far(x) + 6, len = 10 + 34 * Hash2(k, 1, 61u), r = 4 + 2.5f * Hash2(k, 3, 61u);
         auto drop = [&](Vec2 p) { return SmoothMin(SdCapsule(p, {x, top}, {x, top + len}, r * 0.6f), SdCircle(p, {x, top + len}, r), 4); };
-        cv.FillSolid(drop, Hex(0xD0803A));
-        cv.FillSolid([&](Vec2 p) { return SdCircle(p, {x - r * 0.35f, top + len - r * 0.3f}, r * 0.3f); }, Hex(0xFFD9A0, 0.8f));
+        const Box around = Around({x, top + len * 0.5f}, len * 0.5f + r);
+        SolidIn(cv, around, drop, Hex(0xD0803A));
+        SolidIn(cv, around, [&](Vec2 p) { return SdCircle(p, {x - r * 0.35f, top + len - r * 0.3f}, r * 0.3f); }, Hex(0xFFD9A0, 0.8f));
     }
     auto mid = [](float x) { return 720 - Mesa(x, -40, 120, 60) - Mesa(x, 420, 600, 80) - 14 * std::sin(x / 50.0f + 1.0f); };
     Hills(
@@ -211,7 +218,7 @@ void CookieCastle(Canvas& cv, Vec2 base) {
         for (int k = -3; k <= 3; ++k) d = std::min(d, SdRoundBox(p, base + Vec2{static_cast<float>(k) * 26, -146}, {8, 10}, 2));
         return d;
     };
-    const Box box{int(base.x - 160), int(base.y - 380), int(base.x + 160), int(base.y + 4)};
+    const Box box{int(base.x - 160), int(base.y - 392), int(base.x + 160), int(base.y + 4)};
     cv.Fill(box, [&](Vec2 p) { return body(p) - 3; }, [](Vec2, float) { return Hex(0x3B2150); }, 1.5f);
     cv.Fill(box, body, [&](Vec2 p, float d) {
         // Baked dough, a darker rim and chocolate chips.
@@ -220,31 +227,32 @@ void CookieCastle(Canvas& cv, Vec2 base) {
         const float chip = Hash2(gx, gy, 9u) < 0.45f ? Clamp01(0.5f - (Length(p - cc) - 2.6f)) : 0.0f;
         const Rgba dough = Mix(Hex(0xB7793F), Hex(0x8E5A33), Clamp01(1 + d / 6));
         // Night light: the dough dims towards the ground.
-        return Mix(Scale(dough, 1.0f - 0.25f * Clamp01((p.y - base.y + 200) / 200)), Hex(0x4A2A1C), chip);
+        const Rgba lit = Mix(Scale(dough, 1.0f - 0.25f * Clamp01((p.y - base.y + 200) / 200)), Hex(0x4A2A1C), chip);
+        return Mix(lit, Hex(0x4B3480), 0.3f);  // in moonlight
     });
     for (const auto& t : towers) {
         const float top = base.y - t.height;
         const std::vector<Vec2> roof{{base.x + t.dx, top - t.half * 1.9f}, {base.x + t.dx + t.half + 8, top + 4}, {base.x + t.dx - t.half - 8, top + 4}};
-        cv.FillSolid([&](Vec2 p) { return SdPolygon(p, roof) - 2.5f; }, Hex(0x3B2150), 1.5f);
-        cv.Fill([&](Vec2 p) { return SdPolygon(p, roof); },
+        SolidIn(cv, box, [&](Vec2 p) { return SdPolygon(p, roof) - 2.5f; }, Hex(0x3B2150), 1.5f);
+        cv.Fill(box, [&](Vec2 p) { return SdPolygon(p, roof); },
                 [&](Vec2 p, float) { return Mix(Hex(0xF59AC4), Hex(0xD8679F), Smoothstep(base.x + t.dx - t.half, base.x + t.dx + t.half, p.x)); }, 1.2f);
         // Icing dripping over the roof's edge.
         for (int k = -2; k <= 2; ++k) {
             const Vec2 c{base.x + t.dx + static_cast<float>(k) * t.half * 0.42f, top + 6};
-            cv.FillSolid([&](Vec2 p) { return SdCapsule(p, c, c + Vec2{0, 5 + 5 * static_cast<float>((k + 5) % 3)}, 3.2f); }, Hex(0xFFF3F8), 1.2f);
+            SolidIn(cv, Around(c, 16), [&](Vec2 p) { return SdCapsule(p, c, c + Vec2{0, 5 + 5 * static_cast<float>((k + 5) % 3)}, 3.2f); }, Hex(0xFFF3F8), 1.2f);
         }
         // Arched lit windows.
         for (int w = 0; w < (t.height > 250 ? 3 : 2); ++w) {
             const Vec2 c{base.x + t.dx, top + 38 + static_cast<float>(w) * 52};
             Glow(cv, c, 1, 18, Hex(0xFFE08A, 0.0f), Hex(0xFFC870, 0.45f));
-            cv.FillSolid([&](Vec2 p) { return std::min(SdRoundBox(p, c + Vec2{0, 4}, {7, 9}, 1), SdCircle(p, c - Vec2{0, 4}, 7)); }, Hex(0xFFE08A), 1.2f);
+            SolidIn(cv, Around(c, 16), [&](Vec2 p) { return std::min(SdRoundBox(p, c + Vec2{0, 4}, {7, 9}, 1), SdCircle(p, c - Vec2{0, 4}, 7)); }, Hex(0xFFE08A), 1.2f);
         }
     }
     const std::vector<Vec2> flag{{base.x + 2, base.y - 376}, {base.x + 32, base.y - 366}, {base.x + 2, base.y - 356}};
-    cv.FillSolid([&](Vec2 p) { return SdSegment(p, base - Vec2{0, 332}, base - Vec2{0, 380}) - 1.5f; }, Hex(0x3B2150));
-    cv.FillSolid([&](Vec2 p) { return SdPolygon(p, flag); }, Hex(0xFFD35A), 1.2f);
+    SolidIn(cv, box, [&](Vec2 p) { return SdSegment(p, base - Vec2{0, 332}, base - Vec2{0, 380}) - 1.5f; }, Hex(0x3B2150));
+    SolidIn(cv, box, [&](Vec2 p) { return SdPolygon(p, flag); }, Hex(0xFFD35A), 1.2f);
     // The gate.
-    cv.FillSolid([&](Vec2 p) { return std::min(SdRoundBox(p, base - Vec2{0, 24}, {20, 24}, 1), SdCircle(p, base - Vec2{0, 48}, 20)); }, Hex(0x3B2150), 1.2f);
+    SolidIn(cv, box, [&](Vec2 p) { return std::min(SdRoundBox(p, base - Vec2{0, 24}, {20, 24}, 1), SdCircle(p, base - Vec2{0, 48}, 20)); }, Hex(0x3B2150), 1.2f);
 }
 
 // Cookie castle at night: violet dusk, stripes, twinkling stars, a crescent moon and a castle
@@ -289,7 +297,7 @@ Pixmap Background4() {
 
 // A frosted pine: three tiers, each with a wavy cap of snow.
 void PaintFrostPine(Canvas& cv, Vec2 base, float h, Rgba body) {
-    cv.FillSolid([&](Vec2 p) { return SdRoundBox(p, base - Vec2{0, h * 0.06f}, {h * 0.05f, h * 0.08f}, 2); }, Hex(0x8A6A5A));
+    SolidIn(cv, Around(base, h * 0.2f), [&](Vec2 p) { return SdRoundBox(p, base - Vec2{0, h * 0.06f}, {h * 0.05f, h * 0.08f}, 2); }, Hex(0x8A6A5A));
     for (int t = 0; t < 3; ++t) {
         const float top = base.y - h * (0.45f + 0.27f * static_cast<float>(t)) - h * 0.12f;
         const float bottom = base.y - h * (0.1f + 0.24f * static_cast<float>(t));
@@ -317,8 +325,9 @@ void PaintCaneCactus(Canvas& cv, Vec2 base, float h) {
         d = std::min(d, SdCapsule(p, base - Vec2{-h * 0.28f, h * 0.3f}, base - Vec2{-h * 0.28f, h * 0.55f}, w * 0.8f));
         return d;
     };
-    cv.FillSolid([&](Vec2 p) { return shape(p) - 2.0f; }, Hex(0x9A3B3B, 0.9f));
-    cv.Fill(shape, [&](Vec2 p, float) {
+    const Box box{int(base.x - h * 0.5f), int(base.y - h - w - 4), int(base.x + h * 0.5f), int(base.y + w + 4)};
+    SolidIn(cv, box, [&](Vec2 p) { return shape(p) - 2.0f; }, Hex(0x9A3B3B, 0.9f));
+    cv.Fill(box, shape, [&](Vec2 p, float) {
         const float u = (p.x + p.y) / (w * 1.6f);
         const float stripe = Smoothstep(0.4f, 0.6f, u - std::floor(u));
         return Mix(Hex(0xFFF8F0), Hex(0xE8474F), stripe);

@@ -213,19 +213,23 @@ TEST(Art, MapButtonsShowTheirState) {
     EXPECT_LT(HueDistance(Hue(done), 45), 15.0) << "completed is golden";
 }
 
-TEST(Art, BackgroundsAreOpaqueAndEachHasItsOwnMood) {
-    std::vector<Rgba> means;
-    for (const char* name : {"background_1", "background_2", "background_3", "background_4"}) {
-        const Pixmap& pm = Sprite(name);
-        EXPECT_TRUE(std::all_of(pm.rgba.begin(), pm.rgba.end(), [](uint32_t p) { return (p & 0xFF) == 0xFF; })) << name;
-        means.push_back(MeanColour(pm));
-    }
-    for (size_t i = 0; i < means.size(); ++i)
-        for (size_t j = i + 1; j < means.size(); ++j) {
-            const double d = std::fabs(means[i].r - means[j].r) + std::fabs(means[i].g - means[j].g) +
-                             std::fabs(means[i].b - means[j].b);
-            EXPECT_GT(d, 0.15) << i << " vs " << j;
+TEST(Art, BackgroundsAndMapGroundsAreOpaqueAndEachWorldHasItsOwnMood) {
+    // Each world's backdrop, and each world's ground on the map, must tell the worlds apart.
+    for (const char* prefix : {"background_", "map_tile_"}) {
+        std::vector<Rgba> means;
+        for (int w = 1; w <= 4; ++w) {
+            const std::string name = prefix + std::to_string(w);
+            const Pixmap& pm = Sprite(name);
+            EXPECT_TRUE(std::all_of(pm.rgba.begin(), pm.rgba.end(), [](uint32_t p) { return (p & 0xFF) == 0xFF; })) << name;
+            means.push_back(MeanColour(pm));
         }
+        for (size_t i = 0; i < means.size(); ++i)
+            for (size_t j = i + 1; j < means.size(); ++j) {
+                const double d = std::fabs(means[i].r - means[j].r) + std::fabs(means[i].g - means[j].g) +
+                                 std::fabs(means[i].b - means[j].b);
+                EXPECT_GT(d, 0.15) << prefix << i + 1 << " vs " << prefix << j + 1;
+            }
+    }
 }
 
 TEST(Art, PixelsPerUnitMatchesCellSize) { EXPECT_EQ(qy::art::PixelsPerUnit(), 100); }
