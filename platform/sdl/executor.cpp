@@ -595,15 +595,14 @@ void Executor::Run(const DrawList& list, int w, int h, const Rect* region) {
       unpainted.push_back(c.sprite.get());
   if (!unpainted.empty()) PaintTogether(unpainted);
   for (const DrawCmd& c : list.commands()) {
+    // Off the view or the region a command has nothing to draw; labels may spill past their box.
+    Rect reach = c.dst;
     if (c.kind == DrawCmd::label) {
       float spill = static_cast<float>(c.fontSize) * 2;
-      Rect grown{c.dst.x - spill, c.dst.y - spill, c.dst.w + 2 * spill, c.dst.h + 2 * spill};
-      if (!grown.Overlaps(view)) continue;
-    } else if (!c.dst.Overlaps(view)) {
-      continue;
+      reach = {c.dst.x - spill, c.dst.y - spill, c.dst.w + 2 * spill, c.dst.h + 2 * spill};
     }
-    // Outside the region a command has nothing to draw; labels may spill past their box.
-    if (region && c.kind != DrawCmd::label && !c.dst.Overlaps(*region)) continue;
+    if (!reach.Overlaps(view)) continue;
+    if (region && !reach.Overlaps(*region)) continue;
     switch (c.kind) {
       case DrawCmd::image: m.Image(c, w, h); break;
       case DrawCmd::fill: m.Fill(c, w, h); break;
