@@ -41,6 +41,13 @@ bool SameFrame(const DrawList& a, const DrawList& b) {
   return true;
 }
 
+size_t FirstChange(const DrawList& now, const DrawList& before) {
+  if (!(now.background == before.background) || now.size() != before.size()) return 0;
+  for (size_t k = 0; k < now.size(); ++k)
+    if (!SameCommand(now.commands()[k], before.commands()[k])) return k;
+  return now.size();
+}
+
 bool OnlyAmbientChanged(const DrawList& now, const DrawList& before) {
   if (!(now.background == before.background) || now.size() != before.size()) return false;
   for (size_t k = 0; k < now.size(); ++k) {

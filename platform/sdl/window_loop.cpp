@@ -62,6 +62,11 @@ struct Window {
   int stillFrames = 0;  // frames in a row that drew nothing new
   int quietFrames = 0;  // frames in a row that drew nothing new or only ambient motion
   float scaleX = 1, scaleY = 1;  // drawable pixels per window pixel
+  // The picture of the commands under the lowest one that ambient motion changes (the map's
+  // ground under its clouds): a frame redrawn in part copies its rectangles from here and draws
+  // only the commands from `underCount` on.
+  SDL_Texture* under = nullptr;
+  size_t underCount = 0;  // commands it holds; 0 when it holds none
   std::vector<SDL_Rect> presentRects;
   bool presented = false;
   int w = 540, h = 960;
@@ -71,6 +76,7 @@ struct Window {
   explicit Window(Engine& e) : engine(e) { current = this; }
   ~Window() {
     current = nullptr;
+    DropUnder();
     executor.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -150,8 +156,21 @@ struct Window {
     if (!dirty && keepsPixels) regions = ChangedRegions(list, shown, w, h);
     if (regions) {
       ++stats.drawnInPart;
-      for (const Rect& r : *regions) executor->Run(list, w, h, &r);
+      size_t first = FirstChange(list, shown);
+      if (underCount > first) DropUnder();
+      if (!under && quietFrames > 0) MakeUnder(first);
+      for (const Rect& r : *regions) {
+        if (under) {
+          SDL_Rect px{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+          SDL_RenderSetClipRect(renderer, &px);
+          SDL_RenderCopy(renderer, under, &px, &px);
+          executor->RunPart(list, w, h, &r, underCount, list.size());
+        } else {
+          executor->Run(list, w, h, &r);
+        }
+      }
     } else {
+      DropUnder();
       executor->Run(list, w, h, nullptr);
     }
     Present(regions ? &*regions : nullptr);
@@ -163,6 +182,28 @@ struct Window {
     }
     std::swap(list, shown);
     dirty = false;
+  }
+
+  void DropUnder() {
+    if (under) SDL_DestroyTexture(under);
+    under = nullptr;
+    underCount = 0;
+  }
+
+  // Draws the first `count` commands of the frame into `under`; only where window pixels are
+  // drawable pixels, and only when something lies under the change.
+  void MakeUnder(size_t count) {
+    if (count == 0 || scaleX != 1 || scaleY != 1) return;
+    under = SDL_CreateTexture(renderer, SDL_GetWindowPixelFormat(window), SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!under) return;
+    SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
+    if (SDL_SetRenderTarget(renderer, under) != 0) {
+      DropUnder();
+      return;
+    }
+    executor->RunPart(list, w, h, nullptr, 0, count);
+    SDL_SetRenderTarget(renderer, nullptr);
+    underCount = count;
   }
 
   // The software renderer draws straight into the window surface: after a partial redraw only
