@@ -347,8 +347,9 @@ struct Executor::Impl {
           size_t sp = para.find(' ', p);
           std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
           std::string trial = cur.empty() ? word : cur + " " + word;
+          // A line's first word stays on it whatever its width: no need to measure.
           int tw = 0, th = 0;
-          TTF_SizeUTF8(font, trial.c_str(), &tw, &th);
+          if (!cur.empty()) TTF_SizeUTF8(font, trial.c_str(), &tw, &th);
           if (!cur.empty() && tw / pixelScale > maxW) {
             lines.push_back(cur);
             cur = word;
