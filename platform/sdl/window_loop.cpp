@@ -333,7 +333,7 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
     // that ignores it would otherwise spin a core.
     auto deadline = frameStart + period;
     if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
-    if (win.quietFrames >= kStillFrames && engine.HasAmbientMotion() && !win.screenshotWanted &&
+    if (win.quietFrames >= kStillFrames && !win.minimised && engine.HasAmbientMotion() && !win.screenshotWanted &&
         !engine.quitRequested()) {
       // Only ambient motion: the next frame at the ambient rate, sooner for input or a timed wait.
       double wait = std::min(std::chrono::duration<double>(frameStart + ambientPeriod - Clock::now()).count(),

@@ -46,7 +46,7 @@ TEST(MusicStream, ALoopReachesTheDeviceAsItsOwnSamplesResampled) {
     std::ifstream f(out, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(f)), {});
     std::vector<int16_t> v(bytes.size() / 2);
-    std::memcpy(v.data(), bytes.data(), v.size() * 2);
+    if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * 2);  // nothing written yet: no pointer to copy to
     return v;
   };
   auto heardSound = [](const std::vector<int16_t>& v) {
