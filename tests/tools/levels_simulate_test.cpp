@@ -1,10 +1,13 @@
-// quimbly-levels simulate: the bot plays the real game headless; one seed gives the same
-// figures whatever the number of jobs, and bad usage is refused before any game starts.
+// quimbly-levels simulate: the bot plays the game's own board; one seed gives the same figures
+// whatever the number of jobs, piped output is the table alone, and bad usage is refused before
+// any game starts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/json.hpp"
 
@@ -29,18 +32,22 @@ ToolRun RunTool(const std::string& args, bool both = false) {
 
 }  // namespace
 
-TEST(LevelsSimulate, OneSeedGivesTheSameFiguresWithOneJobAndWithTwo) {
-  const std::string args = "simulate --levels 1-2 --games 2 --seed 11 --json --jobs ";
-  ToolRun one = RunTool(args + "1"), two = RunTool(args + "2");
+TEST(LevelsSimulate, OneSeedGivesTheSameFiguresWithOneJobTwoAndFour) {
+  const std::string args = "simulate --levels 1-3 --games 4 --seed 11 --json --jobs ";
+  ToolRun one = RunTool(args + "1"), two = RunTool(args + "2"), four = RunTool(args + "4");
   ASSERT_EQ(one.status, 0) << one.out;
   ASSERT_EQ(two.status, 0) << two.out;
-  auto a = qy::json::Value::parse(one.out), b = qy::json::Value::parse(two.out);
+  ASSERT_EQ(four.status, 0) << four.out;
+  auto a = qy::json::Value::parse(one.out), b = qy::json::Value::parse(two.out), c = qy::json::Value::parse(four.out);
   EXPECT_EQ(a["levels"], b["levels"]);
+  EXPECT_EQ(a["levels"], c["levels"]);
   EXPECT_EQ(a["run"]["moves"], b["run"]["moves"]);
+  EXPECT_EQ(a["run"]["moves"], c["run"]["moves"]);
   EXPECT_EQ(b["run"]["jobs"], 2);
-  ASSERT_EQ(a["levels"].size(), 2u);
+  EXPECT_EQ(c["run"]["jobs"], 4);
+  ASSERT_EQ(a["levels"].size(), 3u);
   for (auto& l : a["levels"]) {
-    EXPECT_EQ(l["games"].get<int>() + l["failed"].get<int>(), 2) << l.dump();
+    EXPECT_EQ(l["games"].get<int>() + l["failed"].get<int>(), 4) << l.dump();
     const double p = l["winRate"].get<double>();
     EXPECT_LE(l["winRateLow"].get<double>(), p);
     EXPECT_GE(l["winRateHigh"].get<double>(), p);
@@ -48,8 +55,43 @@ TEST(LevelsSimulate, OneSeedGivesTheSameFiguresWithOneJobAndWithTwo) {
       EXPECT_GE(l["meanStarsOfWins"].get<double>(), 1.0);
       EXPECT_LE(l["meanStarsOfWins"].get<double>(), 3.0);
     }
+    // Every move clears its own line at least.
+    EXPECT_GE(l["meanCascadeLength"].get<double>(), 1.0) << l.dump();
   }
   EXPECT_GT(a["run"]["moves"].get<int>(), 0);
+}
+
+// The tool on a terminal (a pseudo-terminal for both outputs): the bar counts the games up to
+// all of them, then gives its line back to the table.
+TEST(LevelsSimulate, ATerminalShowsAProgressBar) {
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execl(QY_LEVELS_BINARY, QY_LEVELS_BINARY, "simulate", "--levels", "1-2", "--games", "3", "--jobs", "2", nullptr);
+    ::_exit(127);
+  }
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  ::close(master);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0) << out;
+  EXPECT_NE(out.find("\r["), std::string::npos) << out;
+  EXPECT_NE(out.find("] 6/6 games"), std::string::npos) << out;
+  const size_t table = out.find("level  games");
+  ASSERT_NE(table, std::string::npos) << out;
+  EXPECT_GT(table, out.rfind("6/6 games")) << "the table comes after the bar";
+}
+
+TEST(LevelsSimulate, PipedOutputHasNoProgressBar) {
+  ToolRun r = RunTool("simulate --levels 1-1 --games 2 --jobs 2", true);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("games\r"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\r'), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.rfind("level ", 0), 0u) << r.out;
 }
 
 TEST(LevelsSimulate, AnotherSeedPlaysOtherGames) {
@@ -71,7 +113,9 @@ TEST(LevelsSimulate, BadUsageIsRefusedWithALine) {
       {"simulate --policy clever", "--policy is greedy or random"},
       {"simulate --levels 5-2", "--levels wants A-B"},
       {"simulate --seed", "--seed needs a value"},
-      {"simulate --chart x.png", "unknown option --chart"},
+      {"simulate --colour", "unknown option --colour"},
+      {"simulate --chart x.txt", "--chart wants a .png or .svg file"},
+      {"simulate --chart /nonexistent/x.png", "does not exist"},
       {"simulate a.qy b.qy", "one file"},
       {"simulate /nonexistent/data.qy", "no such file"},
       {"simulate --levels 400-401", "no playable level"},

@@ -1,5 +1,5 @@
-// quimbly-levels simulate: plays levels many times with a bot, each game in its own process of
-// the real game run headless (`quimbly --headless`), and sums up how hard each level is.
+// quimbly-levels simulate: plays levels many times with a bot on the game's own board (see
+// sim_game.hpp), in worker processes of this tool, and sums up how hard each level is.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,13 +11,14 @@ enum class Policy { greedy, random };
 
 struct SimulateOptions {
   std::string file;             // the game-data file
-  std::string game;             // the game's program
+  std::string game;             // unused: games are played in this tool's own processes
   int firstLevel = 1, lastLevel = -1;  // -1: up to the file's last level
   int games = 100;
   Policy policy = Policy::greedy;
   int jobs = 1;
   uint64_t seed = 1;
   bool json = false;
+  std::string chart;            // a .png or .svg of the win rates, written after the run
 };
 
 // One game to its end.
@@ -31,6 +32,7 @@ struct GameResult {
   int score = 0;
   int shuffles = 0;
   int moves = 0;
+  int lines = 0;  // lines cleared by the moves and their cascades
   std::string failure;
 };
 
@@ -38,7 +40,7 @@ struct GameResult {
 // figures don't depend on which process plays it.
 uint64_t GameSeed(uint64_t seed, int level, int game);
 
-// Plays one game in a fresh process of the game, with `userDir` as its scratch user folder.
+// Plays one game in this process, with `userDir` as its scratch user folder.
 GameResult PlayGame(const SimulateOptions& opt, int level, int game, const std::string& userDir);
 
 // Parses the arguments after `simulate`; false with *why on bad usage.
