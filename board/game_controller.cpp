@@ -2,6 +2,7 @@
 
 #include "board/layout.hpp"
 #include "data/cell_codes.hpp"
+#include "data/cell_kinds.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,17 @@ std::string Format(const std::string& pattern, const std::vector<std::string>& a
   return out;
 }
 
+const char* NewKindLine(Save::CellKind k) {
+  switch (k) {
+    case Save::CellKind::hole: return "New: holes! No line crosses a gap.";
+    case Save::CellKind::ice: return "New: ice! Iced candies can't be swapped; match them to crack it.";
+    case Save::CellKind::rock: return "New: rocks! Make a line beside one to break it.";
+    case Save::CellKind::locked: return "New: locked tiles! They never move, so play around them.";
+    case Save::CellKind::cookie: return "New: cookies! Break them with lines beside them before they spread.";
+  }
+  return "";
+}
+
 std::string CellName(const char* pattern, int i, int j) { return Format(pattern, {std::to_string(i), std::to_string(j)}); }
 
 qy::Vec2 SpriteSize(const qy::SpriteRef& s) { return s ? s->size() : qy::Vec2{1, 1}; }
@@ -129,6 +141,13 @@ void GameController::OnCreate() {
 
 std::string GameController::GreetingText() {
   std::string num = std::to_string(levelData ? levelData->levelNum : 0);
+  // The first level with a kind of blocker says what it does instead of a random cheer.
+  if (levelData && levelData->levelInfo && Save::gameData) {
+    std::string lines;
+    for (Save::CellKind k : Save::NewCellKinds(*Save::gameData, *levelData->levelInfo))
+      lines += NewKindLine(k) + std::string(" ");
+    if (!lines.empty()) return lines + "Level " + num;
+  }
   if (!startMessages.empty()) {
     const std::string& m = startMessages[size_t(qy::Random::Range(0, int(startMessages.size())))];
     return Format("{0} Level {1}", {m, num});
