@@ -7,6 +7,7 @@
 #include "platform/parse.hpp"
 #include "platform/render/camera.hpp"
 #include "board/popup_positions.hpp"
+#include "board/swap_judge.hpp"
 
 namespace game {
 
@@ -50,6 +51,7 @@ Value BoardState() {
   b["canTouch"] = gc->canTouch;
   b["canContinue"] = gc->canContinue;
   b["shuffles"] = gc->shuffleCount();
+  b["clearedLines"] = gc->clearedLines();
   b["sweets"] = CellsOf(sw, true);
   b["mods"] = CellsOf(GameController::mods, false);
   Value centres = Value::array();
@@ -131,6 +133,19 @@ void RegisterBoardAutomation() {
     r.QueuePointer(qy::InputEvent::release, to);
     r.StepFrames(2);
     return Value(nullptr);
+  });
+  // Every legal line-making swap with what it would clear, score and count off the goals.
+  qy::Automation::AddCommand("swaps", [](qy::Automation::Context&, const std::vector<std::string>& w) {
+    if (w.size() != 1) throw qy::CommandError("usage: swaps");
+    Board();
+    Value list = Value::array();
+    for (auto& s : board::JudgeLiveSwaps()) {
+      const char* dir = s.direction == board::Direction::right ? "right"
+                        : s.direction == board::Direction::down ? "down"
+                        : s.direction == board::Direction::left ? "left" : "up";
+      list.push_back({{"i", s.i}, {"j", s.j}, {"direction", dir}, {"progress", s.progress}, {"points", s.points}, {"lines", s.lines}});
+    }
+    return Value{{"swaps", list}};
   });
   qy::Automation::AddCommand("settle", [](qy::Automation::Context& r, const std::vector<std::string>& w) {
     if (w.size() > 2) throw qy::CommandError("usage: settle [MAX]");

@@ -116,6 +116,7 @@ void GameController::DeleteDuplicates(bool vertical, int rowNum, int from, int t
   using ST = SoundController::SoundType;
   auto cellAt = [&](int k) { return vertical ? std::make_pair(k, rowNum) : std::make_pair(rowNum, k); };
   isCookieDeleted = false;
+  ++clearedLines_;
   SoundController::PlaySound(ST::candyCrush);
 
   // Score: the run's first real colour, or a random one for a run of multi candies alone.

@@ -197,6 +197,8 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   bool IsAtRest() const;
   // Shuffles of this play, all moves together: what the level tools count.
   int shuffleCount() const { return shuffleCount_; }
+  // Lines of three or more cleared by moves and their cascades (each one refilled on its own).
+  int clearedLines() const { return clearedLines_; }
 
   // The interface controller on the object tagged "UIController", or null. The board calls it
   // through IUIController; tests and tools may ask for the concrete type (ui<UIController>()).
@@ -225,6 +227,7 @@ class GameController : public qy::Behaviour<GameController>, public IGameControl
   int endOfMoveDepth_ = 0;
   int shuffleCalls_ = 0;
   int shuffleCount_ = 0;
+  int clearedLines_ = 0;
   bool shuffleGaveUp_ = false;
   bool subscribed_ = false;
   std::vector<qy::HandlerId> handlers_;

@@ -89,12 +89,9 @@ struct Board {
     return m != BlockID::ice && m != BlockID::empty;
   }
   bool Mover(int i, int j, CandyType x) const { return Colour(i, j) == x && Free(i, j); }
-  // A cell still waiting for its candy (one under a rock that hasn't broken) can't be swiped
-  // into: counting it would leave a board the player can't move on unshuffled.
-  bool Target(int i, int j) const {
-    const FieldCell& s = S(i, j);
-    return s.blockID == BlockID::candy && s.candyID != CandyType::nil && Free(i, j);
-  }
+  // A cell left empty for good (nothing refills it under a cookie) has no candy to trade places
+  // with: the swap is refused, so it can't be the move that spares the board its shuffle.
+  bool Target(int i, int j) const { return S(i, j).blockID == BlockID::candy && S(i, j).candyID != CandyType::nil && Free(i, j); }
   // A hole's hidden candy never joins a line, so it can't be the third of one either: counting
   // it would report a move the player can't make and the board would never be shuffled.
   bool FarCell(int i, int j, CandyType x) const { return Colour(i, j) == x && !Hole(i, j); }

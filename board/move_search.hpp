@@ -5,7 +5,8 @@
 //   anchor   a candy (blockID candy, candyID not nil) outside a hole; it may lie under ice
 //   partner  the anchor's neighbour N of colour X outside a hole (pair shapes 3, 4, 5)
 //   mover    a cell of colour X, neither iced nor a hole: the candy the swap brings in
-//   target   blockID candy, neither iced nor a hole: the cell the mover swaps with
+//   target   blockID candy holding a candy (not nil), neither iced nor a hole: the cell the
+//            mover swaps with
 //   far      the third cell of a split line (shapes 1, 2): only its colour is looked at
 // Every offset of a shape must lie on the board, which is exactly the bound of that shape.
 // Nothing here allocates or changes the grids.

@@ -74,6 +74,15 @@ void Random::Seed(uint64_t seed) {
   Effects().Seed(seed ^ kEffectsSalt);
 }
 uint64_t Random::seed() { return Rules().seed; }
+Random::State Random::Save() {
+  const Gen& g = Rules();
+  return State{{g.s[0], g.s[1], g.s[2], g.s[3]}, g.seed};
+}
+void Random::Restore(const State& state) {
+  Gen& g = Rules();
+  for (int k = 0; k < 4; ++k) g.s[k] = state.s[k];
+  g.seed = state.seed;
+}
 
 int EffectsRandom::Range(int min, int maxExclusive) { return Effects().Range(min, maxExclusive); }
 float EffectsRandom::Value() { return Effects().Value(); }

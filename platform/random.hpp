@@ -16,6 +16,13 @@ class Random {
   // repeats a whole run, pictures included.
   static void Seed(uint64_t seed);
   static uint64_t seed();
+  // The rules' stream as it stands, to look ahead at what draws would come and go back after.
+  struct State {
+    uint64_t s[4];
+    uint64_t seed;
+  };
+  static State Save();
+  static void Restore(const State& state);
 };
 
 class EffectsRandom {

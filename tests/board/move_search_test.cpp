@@ -167,6 +167,14 @@ TEST(MoveSearch, RolesUnderIceAndInHoles) {
       EXPECT_EQ(Holds(b, c.shape), v.holds);
       EXPECT_FALSE(AnyMove(b.Rows()));
     }
+    // A target cell left empty for good has no candy to trade places with.
+    {
+      auto b = BoardFor(c);
+      Grids g = GridsOf(b.Rows());
+      g.Clear({{b.ai + c.target.di, b.aj + c.target.dj}});
+      EXPECT_FALSE(board::ShapeHolds(g.sweets, g.mods, b.ai, b.aj, c.shape)) << c.name << " into an empty cell";
+      EXPECT_FALSE(std::get<0>(board::FindOutcome(g.sweets, g.mods))) << c.name << " into an empty cell";
+    }
     // The anchor, and a partner, may lie under ice; a partner in a hole is no partner.
     auto iced = BoardFor(c);
     iced.at({0, 0}) = "I:R";

@@ -28,10 +28,12 @@ const char* const kUsageText =
     "                               [--jobs J] [--seed S] [--json]\n"
     "  check     lists every problem of every level of a game-data file (the packaged data.qy\n"
     "            by default), one line each; exit 0 when every level is sound, 1 otherwise\n"
-    "  simulate  plays each level N times (100) with a bot making only line-making swaps, in\n"
+    "  simulate  plays each level N times (100) with a bot making only line-making swaps (greedy:\n"
+    "            the most goal progress, then the most points, judged after the cascade), in\n"
     "            the real game run headless, J games at a time (every core); per level: win\n"
     "            rate with its 95 % interval, mean stars and moves left of the wins, mean score,\n"
-    "            shuffles per game. The same seed gives the same figures whatever J.\n";
+    "            shuffles per game, cascade (lines cleared per move, the swap's own included).\n"
+    "            The same seed gives the same figures whatever J.\n";
 
 int Usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "quimbly-levels: %s\n", why.c_str());

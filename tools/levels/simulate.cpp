@@ -90,62 +90,21 @@ class GameProcess {
   FILE* from_ = nullptr;
 };
 
-// [SECTION] The bot: only swaps that make a line, judged on the board as the game reports it.
+// [SECTION] The bot: only swaps that make a line, each judged by the game on its own board
+// after the cascade it sets off (the `swaps` command).
 
 struct Swap {
   int i = 0, j = 0;
-  bool right = true;
-  int points = 0;    // candies in the lines the swap makes
-  int progress = 0;  // of them, candies of a colour goal still open
+  std::string direction;
+  int points = 0;    // the score the move adds
+  int progress = 0;  // candies it counts off the open colour goals
 };
 
-std::vector<Swap> LineMakingSwaps(const Value& board) {
-  const Value& s = board["sweets"];
-  const Value& m = board["mods"];
-  const int H = board["fieldHeight"].get<int>(), W = board["fieldWidth"].get<int>();
-  const int candy = int(game::Save::BlockID::candy), empty = int(game::Save::BlockID::empty);
-  auto inLine = [&](int i, int j) {
-    return s[i][j]["blockID"] == candy && m[i][j]["blockID"] != empty && s[i][j]["candyID"].get<int>() >= 0;
-  };
-  auto movable = [&](int i, int j) {
-    const auto b = game::Save::BlockID(m[i][j]["blockID"].get<int>());
-    using B = game::Save::BlockID;
-    return inLine(i, j) && b != B::ice && b != B::block && b != B::cookie && b != B::locked;
-  };
-  std::vector<int> open(7, 0);
-  if (board["gameInfo"].is_object())
-    for (auto& t : board["gameInfo"]["targetInfo"]) {
-      const int c = t["candyType"].get<int>();
-      if (c >= 0 && c < 7 && t["targetCount"].get<int>() > 0) open[size_t(c)] = 1;
-    }
-  std::vector<std::vector<int>> colour(static_cast<size_t>(H), std::vector<int>(static_cast<size_t>(W)));
-  for (int i = 0; i < H; ++i)
-    for (int j = 0; j < W; ++j) colour[size_t(i)][size_t(j)] = inLine(i, j) ? s[i][j]["candyID"].get<int>() : -100 - i * 20 - j;
-  auto at = [&](int i, int j) { return i < 0 || j < 0 || i >= H || j >= W ? -1 : colour[size_t(i)][size_t(j)]; };
-  // Candies of the lines through [i, j] (0 when none).
-  auto lineAt = [&](int i, int j) {
-    const int c = at(i, j);
-    int h = 1, v = 1;
-    for (int k = 1; at(i, j - k) == c; ++k) ++h;
-    for (int k = 1; at(i, j + k) == c; ++k) ++h;
-    for (int k = 1; at(i - k, j) == c; ++k) ++v;
-    for (int k = 1; at(i + k, j) == c; ++k) ++v;
-    return (h >= 3 ? h : 0) + (v >= 3 ? v : 0) - (h >= 3 && v >= 3 ? 1 : 0);
-  };
+std::vector<Swap> SwapsOf(const Value& answer) {
   std::vector<Swap> out;
-  for (int i = 0; i < H; ++i)
-    for (int j = 0; j < W; ++j)
-      for (bool right : {true, false}) {
-        const int ni = right ? i : i + 1, nj = right ? j + 1 : j;
-        if (ni >= H || nj >= W || !movable(i, j) || !movable(ni, nj)) continue;
-        std::swap(colour[size_t(i)][size_t(j)], colour[size_t(ni)][size_t(nj)]);
-        const int a = lineAt(i, j), b = lineAt(ni, nj);
-        Swap sw{i, j, right, a + b, 0};
-        if (a) sw.progress += open[size_t(at(i, j))] ? a : 0;
-        if (b) sw.progress += open[size_t(at(ni, nj))] ? b : 0;
-        std::swap(colour[size_t(i)][size_t(j)], colour[size_t(ni)][size_t(nj)]);
-        if (a || b) out.push_back(sw);
-      }
+  for (auto& s : answer["swaps"])
+    out.push_back({s["i"].get<int>(), s["j"].get<int>(), s["direction"].get<std::string>(), s["points"].get<int>(),
+                   s["progress"].get<int>()});
   return out;
 }
 
@@ -165,7 +124,7 @@ std::string BoardLine(const Value& board) {
   return out + (board["canTouch"].get<bool>() ? "" : " (no touch)");
 }
 
-// Greedy: the most goal progress, then the most candies, the first in reading order on a tie.
+// Greedy: the most goal progress, then the most points, the first in reading order on a tie.
 const Swap& Choose(const std::vector<Swap>& swaps, Policy policy, std::mt19937_64& draw) {
   if (policy == Policy::random) return swaps[size_t(std::uniform_int_distribution<size_t>(0, swaps.size() - 1)(draw))];
   const Swap* best = &swaps[0];
@@ -181,12 +140,15 @@ struct LevelFigures {
   int games = 0, wins = 0, failed = 0;
   double winRate = 0, low = 0, high = 0;  // 95 % Wilson interval
   double starsOfWins = 0, movesLeft = 0, score = 0, shuffles = 0;
+  // Lines cleared per move, the swap's own included: every line clears on its own and is
+  // refilled before the scan goes on, so 1 is a move that set off no cascade.
+  double cascade = 0;
 };
 
 LevelFigures Sum(int level, const std::vector<GameResult>& results) {
   LevelFigures f;
   f.level = level;
-  double stars = 0, left = 0, score = 0, shuffles = 0;
+  double stars = 0, left = 0, score = 0, shuffles = 0, lines = 0, moves = 0;
   for (auto& r : results) {
     if (r.level != level) continue;
     if (!r.ended) {
@@ -196,6 +158,8 @@ LevelFigures Sum(int level, const std::vector<GameResult>& results) {
     ++f.games;
     score += r.score;
     shuffles += r.shuffles;
+    lines += r.lines;
+    moves += r.moves;
     if (r.won) {
       ++f.wins;
       stars += r.stars;
@@ -211,6 +175,7 @@ LevelFigures Sum(int level, const std::vector<GameResult>& results) {
     f.high = std::min(1.0, centre + half);
     f.score = score / n;
     f.shuffles = shuffles / n;
+    f.cascade = moves > 0 ? lines / moves : 0;
   }
   if (f.wins) {
     f.starsOfWins = stars / f.wins;
@@ -229,11 +194,11 @@ std::string Fixed(double v, int places) {
 
 void WriteResult(std::ostream& out, const GameResult& r) {
   out << r.level << ' ' << r.game << ' ' << r.ended << ' ' << r.won << ' ' << r.stars << ' ' << r.movesLeft << ' '
-      << r.score << ' ' << r.shuffles << ' ' << r.moves << '\n';
+      << r.score << ' ' << r.shuffles << ' ' << r.moves << ' ' << r.lines << '\n';
 }
 
 bool ReadResult(std::istream& in, GameResult& r) {
-  return bool(in >> r.level >> r.game >> r.ended >> r.won >> r.stars >> r.movesLeft >> r.score >> r.shuffles >> r.moves);
+  return bool(in >> r.level >> r.game >> r.ended >> r.won >> r.stars >> r.movesLeft >> r.score >> r.shuffles >> r.moves >> r.lines);
 }
 
 }  // namespace
@@ -276,6 +241,7 @@ GameResult PlayGame(const SimulateOptions& opt, int level, int game, const std::
     if (!board.is_object() || !board["gameInfo"].is_object()) return fail("no board");
     const Value& info = board["gameInfo"];
     r.shuffles = board.value("shuffles", 0);
+    r.lines = board.value("clearedLines", 0);
     r.score = info["currentScore"].get<int>();
     // The win turns the moves left into bonus points, so they are counted from the bot's side.
     r.movesLeft = std::max(0, info["maxMoves"].get<int>() - r.moves);
@@ -286,10 +252,12 @@ GameResult PlayGame(const SimulateOptions& opt, int level, int game, const std::
       p.Ask("quit");
       return r;
     }
-    auto swaps = LineMakingSwaps(board);
+    auto judged = p.Ask("swaps");
+    if (!judged || !(*judged)["ok"].get<bool>()) return fail("no swaps");
+    auto swaps = SwapsOf(*judged);
     if (swaps.empty()) return fail("a board at rest with no move: " + BoardLine(board));
     const Swap& s = Choose(swaps, opt.policy, draw);
-    auto a = p.Ask("swipe " + std::to_string(s.i) + " " + std::to_string(s.j) + (s.right ? " right" : " down"));
+    auto a = p.Ask("swipe " + std::to_string(s.i) + " " + std::to_string(s.j) + " " + s.direction);
     if (!a || !(*a)["ok"].get<bool>()) return fail("the swipe was refused");
     ++r.moves;
   }
@@ -436,17 +404,17 @@ int Simulate(SimulateOptions opt) {
       ls.push_back({{"level", f.level}, {"games", f.games}, {"wins", f.wins}, {"failed", f.failed},
                     {"winRate", f.winRate}, {"winRateLow", f.low}, {"winRateHigh", f.high},
                     {"meanStarsOfWins", f.starsOfWins}, {"meanMovesLeftOfWins", f.movesLeft},
-                    {"meanScore", f.score}, {"shufflesPerGame", f.shuffles}});
+                    {"meanScore", f.score}, {"shufflesPerGame", f.shuffles}, {"meanCascadeLength", f.cascade}});
     out["levels"] = ls;
     out["run"] = {{"games", results.size()}, {"moves", moves}, {"seconds", seconds}, {"movesPerSecond", rate}, {"jobs", jobs}};
     std::printf("%s\n", out.dump(2).c_str());
   } else {
-    std::printf("level  games   win %%  95 %% interval  stars  moves left   score  shuffles  failed\n");
+    std::printf("level  games   win %%  95 %% interval  stars  moves left   score  shuffles  cascade  failed\n");
     for (auto& f : figures)
-      std::printf("%5d  %5d  %6s  %6s-%-6s  %5s  %10s  %6s  %8s  %6d\n", f.level, f.games, Fixed(100 * f.winRate, 1).c_str(),
+      std::printf("%5d  %5d  %6s  %6s-%-6s  %5s  %10s  %6s  %8s  %7s  %6d\n", f.level, f.games, Fixed(100 * f.winRate, 1).c_str(),
                   Fixed(100 * f.low, 1).c_str(), Fixed(100 * f.high, 1).c_str(),
                   f.wins ? Fixed(f.starsOfWins, 2).c_str() : "-", f.wins ? Fixed(f.movesLeft, 1).c_str() : "-",
-                  Fixed(f.score, 0).c_str(), Fixed(f.shuffles, 2).c_str(), f.failed);
+                  Fixed(f.score, 0).c_str(), Fixed(f.shuffles, 2).c_str(), Fixed(f.cascade, 2).c_str(), f.failed);
     std::printf("%zu games, %lld moves in %.1f s (%.0f moves per second, %d jobs)\n", results.size(), moves, seconds, rate, jobs);
   }
   return failed ? 1 : 0;

@@ -31,6 +31,7 @@ struct GameResult {
   int score = 0;
   int shuffles = 0;
   int moves = 0;
+  int lines = 0;  // lines cleared by the moves and their cascades
   std::string failure;
 };
 
