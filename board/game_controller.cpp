@@ -90,11 +90,11 @@ std::string Format(const std::string& pattern, const std::vector<std::string>& a
 
 const char* NewKindLine(Save::CellKind k) {
   switch (k) {
-    case Save::CellKind::hole: return "New: holes! No line crosses a gap.";
-    case Save::CellKind::ice: return "New: ice! Iced candies can't be swapped; match them to crack it.";
-    case Save::CellKind::rock: return "New: rocks! Make a line beside one to break it.";
-    case Save::CellKind::locked: return "New: locked tiles! They never move, so play around them.";
-    case Save::CellKind::cookie: return "New: cookies! Break them with lines beside them before they spread.";
+    case Save::CellKind::hole: return "New: holes! Lines stop at gaps.";
+    case Save::CellKind::ice: return "New: ice! Matches crack it.";
+    case Save::CellKind::rock: return "New: rocks! Match next to them.";
+    case Save::CellKind::locked: return "New: locked tiles never move!";
+    case Save::CellKind::cookie: return "New: cookies! Match next to them.";
   }
   return "";
 }
@@ -141,7 +141,8 @@ void GameController::OnCreate() {
 
 std::string GameController::GreetingText() {
   std::string num = std::to_string(levelData ? levelData->levelNum : 0);
-  // The first level with a kind of blocker says what it does instead of a random cheer.
+  // The first level with a kind of blocker says what it does instead of a random cheer; each
+  // line is short enough that it and the level number fit the alert on two lines.
   if (levelData && levelData->levelInfo && Save::gameData) {
     std::string lines;
     for (Save::CellKind k : Save::NewCellKinds(*Save::gameData, *levelData->levelInfo))

@@ -231,13 +231,13 @@ TEST_F(BoardSetup, GreetingExplainsTheKindsABoardBringsFirst) {
     std::string greeting;
   } cases[] = {
       {1, "Hello Level 1"},
-      {2, "New: holes! No line crosses a gap. Level 2"},
+      {2, "New: holes! Lines stop at gaps. Level 2"},
       {3, "Hello Level 3"},
-      {4, "New: locked tiles! They never move, so play around them. Level 4"},
-      {5, "New: ice! Iced candies can't be swapped; match them to crack it. "
-          "New: rocks! Make a line beside one to break it. Level 5"},
+      {4, "New: locked tiles never move! Level 4"},
+      {5, "New: ice! Matches crack it. "
+          "New: rocks! Match next to them. Level 5"},
       {6, "Hello Level 6"},
-      {7, "New: cookies! Break them with lines beside them before they spread. Level 7"},
+      {7, "New: cookies! Match next to them. Level 7"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
