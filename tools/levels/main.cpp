@@ -4,13 +4,17 @@
 //   quimbly-levels check [FILE]      every problem of every level, one line each; FILE defaults
 //                                    to the packaged data.qy. Exit 0 sound, 1 problems, 2 usage
 //                                    or a file that can't be read.
-//   quimbly-levels simulate [FILE] ...  plays the levels with a bot (simulate.hpp).
+//   quimbly-levels simulate [FILE] ...  plays the levels with a bot (simulate.hpp); --chart
+//                                    draws the win rates (chart.hpp).
+//   quimbly-levels preview [FILE] --out DIR  a picture of every level's starting board and a
+//                                    contact sheet of them all (preview.hpp).
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "preview.hpp"
 #include "simulate.hpp"
 
 #include "board/level_check.hpp"
@@ -25,7 +29,8 @@ constexpr int kSound = 0, kProblems = 1, kUsage = 2;
 const char* const kUsageText =
     "usage: quimbly-levels check [FILE]\n"
     "       quimbly-levels simulate [FILE] [--levels A-B] [--games N] [--policy greedy|random]\n"
-    "                               [--jobs J] [--seed S] [--json]\n"
+    "                               [--jobs J] [--seed S] [--json] [--chart FILE.png|FILE.svg]\n"
+    "       quimbly-levels preview [FILE] --out DIR [--seed S] [--jobs J]\n"
     "  check     lists every problem of every level of a game-data file (the packaged data.qy\n"
     "            by default), one line each; exit 0 when every level is sound, 1 otherwise\n"
     "  simulate  plays each level N times (100) with a bot making only line-making swaps (greedy:\n"
@@ -33,7 +38,10 @@ const char* const kUsageText =
     "            the real game run headless, J games at a time (every core); per level: win\n"
     "            rate with its 95 % interval, mean stars and moves left of the wins, mean score,\n"
     "            shuffles per game, cascade (lines cleared per move, the swap's own included).\n"
-    "            The same seed gives the same figures whatever J.\n";
+    "            The same seed gives the same figures whatever J. --chart draws the win rate\n"
+    "            of every level with its interval, PNG or SVG by the file's extension\n"
+    "  preview   draws every level's starting board as the player first sees it, seeded S (1),\n"
+    "            into DIR/level-NNN.png, and all of them into DIR/contact-sheet.png\n";
 
 int Usage(const std::string& why) {
   if (!why.empty()) std::fprintf(stderr, "quimbly-levels: %s\n", why.c_str());
@@ -56,6 +64,23 @@ int Simulate(const std::vector<std::string>& args, const char* argv0) {
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
   opt.game = ((ec ? std::filesystem::path(argv0) : self).parent_path() / "quimbly").string();
   return levels::Simulate(opt);
+}
+
+// The game's program sits beside this one, in the build tree and once installed.
+std::string GameProgram(const char* argv0) {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ((ec ? std::filesystem::path(argv0) : self).parent_path() / "quimbly").string();
+}
+
+int Preview(const std::vector<std::string>& args, const char* argv0) {
+  levels::PreviewOptions opt;
+  opt.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  std::string why;
+  if (!levels::ParsePreview(args, opt, &why)) return Usage(why);
+  if (opt.file.empty()) opt.file = PackagedFile();
+  opt.game = GameProgram(argv0);
+  return levels::Preview(opt);
 }
 
 int Check(const std::vector<std::string>& args) {
@@ -88,5 +113,6 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "check") return Check(args);
   if (command == "simulate") return Simulate(args, argv[0]);
+  if (command == "preview") return Preview(args, argv[0]);
   return Usage("unknown command " + command);
 }

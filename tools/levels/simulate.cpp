@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "chart.hpp"
 #include "data/save.hpp"
 #include "platform/json.hpp"
 #include "platform/log.hpp"
@@ -280,6 +281,11 @@ bool ParseSimulate(const std::vector<std::string>& args, SimulateOptions& opt, s
     long long n = 0;
     if (a == "--json") {
       opt.json = true;
+    } else if (a == "--chart") {
+      const std::string* v = value();
+      if (!v) return *why = "--chart needs a value", false;
+      if (std::string problem = ChartPathProblem(*v); !problem.empty()) return *why = problem, false;
+      opt.chart = *v;
     } else if (a == "--levels" || a == "--games" || a == "--policy" || a == "--jobs" || a == "--seed") {
       const std::string* v = value();
       if (!v) return *why = a + " needs a value", false;
@@ -416,6 +422,16 @@ int Simulate(SimulateOptions opt) {
                   f.wins ? Fixed(f.starsOfWins, 2).c_str() : "-", f.wins ? Fixed(f.movesLeft, 1).c_str() : "-",
                   Fixed(f.score, 0).c_str(), Fixed(f.shuffles, 2).c_str(), Fixed(f.cascade, 2).c_str(), f.failed);
     std::printf("%zu games, %lld moves in %.1f s (%.0f moves per second, %d jobs)\n", results.size(), moves, seconds, rate, jobs);
+  }
+  if (!opt.chart.empty()) {
+    std::vector<ChartLevel> points;
+    for (auto& f : figures) points.push_back({f.level, f.games, f.wins, f.low, f.high});
+    const std::string title = "Win rate by level: " + std::string(opt.policy == Policy::greedy ? "greedy" : "random") +
+                              " bot, " + std::to_string(opt.games) + " games a level, 95 % interval";
+    if (!WriteChart(opt.chart, points, title, &error)) {
+      std::fprintf(stderr, "quimbly-levels: %s\n", error.c_str());
+      return 2;
+    }
   }
   return failed ? 1 : 0;
 }

@@ -18,6 +18,7 @@ struct SimulateOptions {
   int jobs = 1;
   uint64_t seed = 1;
   bool json = false;
+  std::string chart;            // a .png or .svg of the win rates, written after the run
 };
 
 // One game to its end.
