@@ -108,6 +108,29 @@ struct Play {
   }
 };
 
+// Whether cell [i, j] lies in a run of three or more along its row or column. A multi candy
+// nearby joins runs in ways only the scan follows, so there the answer is yes and the scan
+// decides.
+bool InRunOrNearMulti(const Grid<FieldCell>& sweets, const Grid<FieldCell>& mods, int i, int j) {
+  auto cell = [&](int r, int c) { return LineCellOf(sweets(r, c), mods(r, c)); };
+  const LineCell here = cell(i, j);
+  if (here.gap || here.noCandy) return false;
+  auto same = [&](int r, int c) {
+    if (!sweets.Contains(r, c)) return false;
+    const LineCell x = cell(r, c);
+    return !x.gap && !x.noCandy && x.colour == here.colour;
+  };
+  for (int r = i - 2; r <= i + 2; ++r)
+    for (int c = j - 2; c <= j + 2; ++c)
+      if ((r == i || c == j) && sweets.Contains(r, c) && sweets(r, c).candyID == CandyType::multi) return true;
+  int h = 1, v = 1;
+  for (int k = 1; same(i, j - k); ++k) ++h;
+  for (int k = 1; same(i, j + k); ++k) ++h;
+  for (int k = 1; same(i - k, j); ++k) ++v;
+  for (int k = 1; same(i + k, j); ++k) ++v;
+  return h >= 3 || v >= 3;
+}
+
 }  // namespace
 
 bool IsLegalSwap(const Grid<FieldCell>& sweets, const Grid<FieldCell>& mods, int i, int j, Direction d) {
@@ -140,8 +163,14 @@ std::vector<SwapOutcome> JudgeSwaps(const Grid<FieldCell>& sweets, const Grid<Fi
           fd = Opposite(d);
           if (!IsLegalSwap(sweets, mods, fi, fj, fd)) continue;
         }
-        Play p = base;
+        // The board at rest holds no run, so a swap clears a line only through one of its two
+        // cells: a swap that makes none there is passed over without playing it.
         const auto [ni, nj] = Neighbour(fi, fj, fd);
+        std::swap(base.sweets(fi, fj), base.sweets(ni, nj));
+        const bool makesRun = InRunOrNearMulti(base.sweets, base.mods, fi, fj) || InRunOrNearMulti(base.sweets, base.mods, ni, nj);
+        std::swap(base.sweets(fi, fj), base.sweets(ni, nj));
+        if (!makesRun) continue;
+        Play p = base;
         std::swap(p.sweets(fi, fj), p.sweets(ni, nj));
         p.out.i = fi;
         p.out.j = fj;

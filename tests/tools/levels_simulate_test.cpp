@@ -1,5 +1,6 @@
-// quimbly-levels simulate: the bot plays the real game headless; one seed gives the same
-// figures whatever the number of jobs, and bad usage is refused before any game starts.
+// quimbly-levels simulate: the bot plays the game's own board; one seed gives the same figures
+// whatever the number of jobs, piped output is the table alone, and bad usage is refused before
+// any game starts.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,18 +30,22 @@ ToolRun RunTool(const std::string& args, bool both = false) {
 
 }  // namespace
 
-TEST(LevelsSimulate, OneSeedGivesTheSameFiguresWithOneJobAndWithTwo) {
-  const std::string args = "simulate --levels 1-2 --games 2 --seed 11 --json --jobs ";
-  ToolRun one = RunTool(args + "1"), two = RunTool(args + "2");
+TEST(LevelsSimulate, OneSeedGivesTheSameFiguresWithOneJobTwoAndFour) {
+  const std::string args = "simulate --levels 1-3 --games 4 --seed 11 --json --jobs ";
+  ToolRun one = RunTool(args + "1"), two = RunTool(args + "2"), four = RunTool(args + "4");
   ASSERT_EQ(one.status, 0) << one.out;
   ASSERT_EQ(two.status, 0) << two.out;
-  auto a = qy::json::Value::parse(one.out), b = qy::json::Value::parse(two.out);
+  ASSERT_EQ(four.status, 0) << four.out;
+  auto a = qy::json::Value::parse(one.out), b = qy::json::Value::parse(two.out), c = qy::json::Value::parse(four.out);
   EXPECT_EQ(a["levels"], b["levels"]);
+  EXPECT_EQ(a["levels"], c["levels"]);
   EXPECT_EQ(a["run"]["moves"], b["run"]["moves"]);
+  EXPECT_EQ(a["run"]["moves"], c["run"]["moves"]);
   EXPECT_EQ(b["run"]["jobs"], 2);
-  ASSERT_EQ(a["levels"].size(), 2u);
+  EXPECT_EQ(c["run"]["jobs"], 4);
+  ASSERT_EQ(a["levels"].size(), 3u);
   for (auto& l : a["levels"]) {
-    EXPECT_EQ(l["games"].get<int>() + l["failed"].get<int>(), 2) << l.dump();
+    EXPECT_EQ(l["games"].get<int>() + l["failed"].get<int>(), 4) << l.dump();
     const double p = l["winRate"].get<double>();
     EXPECT_LE(l["winRateLow"].get<double>(), p);
     EXPECT_GE(l["winRateHigh"].get<double>(), p);
@@ -48,8 +53,18 @@ TEST(LevelsSimulate, OneSeedGivesTheSameFiguresWithOneJobAndWithTwo) {
       EXPECT_GE(l["meanStarsOfWins"].get<double>(), 1.0);
       EXPECT_LE(l["meanStarsOfWins"].get<double>(), 3.0);
     }
+    // Every move clears its own line at least.
+    EXPECT_GE(l["meanCascadeLength"].get<double>(), 1.0) << l.dump();
   }
   EXPECT_GT(a["run"]["moves"].get<int>(), 0);
+}
+
+TEST(LevelsSimulate, PipedOutputHasNoProgressBar) {
+  ToolRun r = RunTool("simulate --levels 1-1 --games 2 --jobs 2", true);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("games\r"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\r'), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.rfind("level ", 0), 0u) << r.out;
 }
 
 TEST(LevelsSimulate, AnotherSeedPlaysOtherGames) {

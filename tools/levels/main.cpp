@@ -17,6 +17,8 @@
 #include "preview.hpp"
 #include "simulate.hpp"
 
+#include "scenes/engine_content.hpp"
+
 #include "board/level_check.hpp"
 #include "data/save.hpp"
 #include "platform/files.hpp"
@@ -33,13 +35,14 @@ const char* const kUsageText =
     "       quimbly-levels preview [FILE] --out DIR [--seed S] [--jobs J]\n"
     "  check     lists every problem of every level of a game-data file (the packaged data.qy\n"
     "            by default), one line each; exit 0 when every level is sound, 1 otherwise\n"
-    "  simulate  plays each level N times (100) with a bot making only line-making swaps (greedy:\n"
-    "            the most goal progress, then the most points, judged after the cascade), in\n"
-    "            the real game run headless, J games at a time (every core); per level: win\n"
-    "            rate with its 95 % interval, mean stars and moves left of the wins, mean score,\n"
-    "            shuffles per game, cascade (lines cleared per move, the swap's own included).\n"
-    "            The same seed gives the same figures whatever J. --chart draws the win rate\n"
-    "            of every level with its interval, PNG or SVG by the file's extension\n"
+    "  simulate  plays each level N times (100) with a bot making only line-making swaps\n"
+    "            (greedy: the most goal progress, then the most points, judged after the\n"
+    "            cascade; random: any of them) on the game's own board, J games at a time\n"
+    "            (every core); per level: win rate with its 95 % interval, mean stars and moves\n"
+    "            left of the wins, mean score, shuffles per game, cascade (lines cleared per\n"
+    "            move, the swap's own included). The same seed gives the same figures whatever\n"
+    "            J. A progress bar on a terminal. --chart draws the win rate of every level\n"
+    "            with its interval, PNG or SVG by the file's extension\n"
     "  preview   draws every level's starting board as the player first sees it, seeded S (1),\n"
     "            into DIR/level-NNN.png, and all of them into DIR/contact-sheet.png\n";
 
@@ -53,16 +56,12 @@ std::string PackagedFile() {
   return qy::Files::Join(qy::Folders::DefaultAssetsDir(), game::Save::gameDataPath);
 }
 
-int Simulate(const std::vector<std::string>& args, const char* argv0) {
+int Simulate(const std::vector<std::string>& args, const char*) {
   levels::SimulateOptions opt;
   opt.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   std::string why;
   if (!levels::ParseSimulate(args, opt, &why)) return Usage(why);
   if (opt.file.empty()) opt.file = PackagedFile();
-  // The game's program sits beside this one, in the build tree and once installed.
-  std::error_code ec;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  opt.game = ((ec ? std::filesystem::path(argv0) : self).parent_path() / "quimbly").string();
   return levels::Simulate(opt);
 }
 
@@ -103,6 +102,9 @@ int Check(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   // The loader's lines come back as the tool's own output, not as log noise beside it.
   qy::Log::SetStderr(false);
+  // The painter and synthesiser behind the game's sprites and clips: the scene asks for their
+  // sizes; nothing is ever drawn or played.
+  game::InstallEngineContent();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return Usage("");
   if (args[0] == "-h" || args[0] == "--help") {

@@ -12,11 +12,16 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <atomic>
+#include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 #include "chart.hpp"
+#include "sim_game.hpp"
+
 #include "data/save.hpp"
 #include "platform/json.hpp"
 #include "platform/log.hpp"
@@ -27,112 +32,6 @@ using qy::json::Value;
 namespace levels {
 
 namespace {
-
-// [SECTION] The game process: one command per line in, one JSON answer per line out.
-
-class GameProcess {
- public:
-  GameProcess(const std::string& program, const std::vector<std::string>& args) {
-    int in[2], out[2];
-    if (::pipe(in) != 0) return;
-    if (::pipe(out) != 0) {
-      ::close(in[0]);
-      ::close(in[1]);
-      return;
-    }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      // The game's log lines are not the tool's output.
-      if (FILE* null = std::fopen("/dev/null", "w")) ::dup2(::fileno(null), 2);
-      ::close(in[0]), ::close(in[1]), ::close(out[0]), ::close(out[1]);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(program.c_str()));
-      for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(127);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    to_ = ::fdopen(in[1], "w");
-    from_ = ::fdopen(out[0], "r");
-  }
-  ~GameProcess() {
-    if (to_) std::fclose(to_);
-    if (from_) std::fclose(from_);
-    if (pid_ > 0) {
-      int st = 0;
-      ::waitpid(pid_, &st, 0);
-    }
-  }
-  GameProcess(const GameProcess&) = delete;
-  GameProcess& operator=(const GameProcess&) = delete;
-
-  // The answer to one command; none when the game has gone.
-  std::optional<Value> Ask(const std::string& command) {
-    if (!to_ || !from_) return std::nullopt;
-    if (std::fprintf(to_, "%s\n", command.c_str()) < 0 || std::fflush(to_) != 0) return std::nullopt;
-    std::string line;
-    int c;
-    while ((c = std::fgetc(from_)) != EOF && c != '\n') line.push_back(char(c));
-    if (line.empty()) return std::nullopt;
-    try {
-      return Value::parse(line);
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
-
-// [SECTION] The bot: only swaps that make a line, each judged by the game on its own board
-// after the cascade it sets off (the `swaps` command).
-
-struct Swap {
-  int i = 0, j = 0;
-  std::string direction;
-  int points = 0;    // the score the move adds
-  int progress = 0;  // candies it counts off the open colour goals
-};
-
-std::vector<Swap> SwapsOf(const Value& answer) {
-  std::vector<Swap> out;
-  for (auto& s : answer["swaps"])
-    out.push_back({s["i"].get<int>(), s["j"].get<int>(), s["direction"].get<std::string>(), s["points"].get<int>(),
-                   s["progress"].get<int>()});
-  return out;
-}
-
-// The board in one line, rows split by '/': candy colour (or '.'), '*' for an iced cell, the
-// modification's number for any other.
-std::string BoardLine(const Value& board) {
-  std::string out;
-  const int H = board["fieldHeight"].get<int>(), W = board["fieldWidth"].get<int>();
-  for (int i = 0; i < H; ++i) {
-    if (i) out += " / ";
-    for (int j = 0; j < W; ++j) {
-      const int c = board["sweets"][i][j]["candyID"].get<int>(), b = board["sweets"][i][j]["blockID"].get<int>();
-      const int m = board["mods"][i][j]["blockID"].get<int>();
-      out += (j ? " " : "") + (c >= 0 ? std::to_string(c) : std::string(".")) + ":" + std::to_string(b) + ":" + std::to_string(m);
-    }
-  }
-  return out + (board["canTouch"].get<bool>() ? "" : " (no touch)");
-}
-
-// Greedy: the most goal progress, then the most points, the first in reading order on a tie.
-const Swap& Choose(const std::vector<Swap>& swaps, Policy policy, std::mt19937_64& draw) {
-  if (policy == Policy::random) return swaps[size_t(std::uniform_int_distribution<size_t>(0, swaps.size() - 1)(draw))];
-  const Swap* best = &swaps[0];
-  for (auto& s : swaps)
-    if (s.progress > best->progress || (s.progress == best->progress && s.points > best->points)) best = &s;
-  return *best;
-}
 
 // [SECTION] Figures
 
@@ -191,7 +90,36 @@ std::string Fixed(double v, int places) {
   return buf;
 }
 
-// [SECTION] Workers: game k of the run goes to worker k % jobs; each writes its results to a file.
+// [SECTION] Progress: a bar on a terminal, redrawn as games come back; nothing when piped.
+
+class Progress {
+ public:
+  explicit Progress(size_t total) : total_(total), tty_(::isatty(2) == 1) {}
+  void Show(size_t done) {
+    if (!tty_ || total_ == 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (done < total_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    constexpr int kWidth = 40;
+    const int filled = int(double(done) / double(total_) * kWidth);
+    std::fprintf(stderr, "\r[%s%s] %zu/%zu games", std::string(size_t(filled), '#').c_str(),
+                 std::string(size_t(kWidth - filled), '.').c_str(), done, total_);
+    std::fflush(stderr);
+    shown_ = true;
+  }
+  // The bar's line is cleared, so the table starts on a clean terminal.
+  void Done() {
+    if (shown_) std::fprintf(stderr, "\r%*s\r", 70, "");
+  }
+
+ private:
+  size_t total_;
+  bool tty_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point last_{};
+};
+
+// [SECTION] Workers: each game's result as one line of text.
 
 void WriteResult(std::ostream& out, const GameResult& r) {
   out << r.level << ' ' << r.game << ' ' << r.ended << ' ' << r.won << ' ' << r.stars << ' ' << r.movesLeft << ' '
@@ -216,53 +144,16 @@ uint64_t GameSeed(uint64_t seed, int level, int game) {
 }
 
 GameResult PlayGame(const SimulateOptions& opt, int level, int game, const std::string& userDir) {
-  GameResult r;
-  r.level = level;
+  SimGame g;
+  g.dataFile = opt.file;
+  g.userDir = userDir;
+  g.level = level;
+  g.seed = GameSeed(opt.seed, level, game);
+  g.policy = opt.policy;
+  g.botSeed = g.seed;
+  GameResult r = PlaySimGame(g);
   r.game = game;
-  std::error_code ec;
-  fs::remove_all(userDir, ec);
-  fs::create_directories(userDir, ec);
-  const uint64_t seed = GameSeed(opt.seed, level, game);
-  GameProcess p(opt.game, {"--headless", "--level", std::to_string(level), "--seed", std::to_string(seed), "--user-dir",
-                           userDir, "--data", opt.file});
-  std::mt19937_64 draw(seed);
-  auto fail = [&](const std::string& why) {
-    r.ended = false;
-    r.failure = why;
-    return r;
-  };
-  // A game ends within its move limit; the guard only stops a game that never does.
-  for (int guard = 0; guard < 1000; ++guard) {
-    auto settled = p.Ask("settle 6000");
-    if (!settled || !(*settled)["ok"].get<bool>()) return fail("the game stopped answering");
-    if (!(*settled)["settled"].get<bool>()) return fail("the board never came to rest");
-    auto state = p.Ask("state");
-    if (!state || !(*state)["ok"].get<bool>()) return fail("no state");
-    const Value& board = (*state)["state"]["board"];
-    if (!board.is_object() || !board["gameInfo"].is_object()) return fail("no board");
-    const Value& info = board["gameInfo"];
-    r.shuffles = board.value("shuffles", 0);
-    r.lines = board.value("clearedLines", 0);
-    r.score = info["currentScore"].get<int>();
-    // The win turns the moves left into bonus points, so they are counted from the bot's side.
-    r.movesLeft = std::max(0, info["maxMoves"].get<int>() - r.moves);
-    if (info["isLevelWin"].get<bool>() || info["isLevelLose"].get<bool>()) {
-      r.ended = true;
-      r.won = info["isLevelWin"].get<bool>();
-      r.stars = r.won ? 1 + int(info["hasStar"][0].get<bool>()) + int(info["hasStar"][1].get<bool>()) : 0;
-      p.Ask("quit");
-      return r;
-    }
-    auto judged = p.Ask("swaps");
-    if (!judged || !(*judged)["ok"].get<bool>()) return fail("no swaps");
-    auto swaps = SwapsOf(*judged);
-    if (swaps.empty()) return fail("a board at rest with no move: " + BoardLine(board));
-    const Swap& s = Choose(swaps, opt.policy, draw);
-    auto a = p.Ask("swipe " + std::to_string(s.i) + " " + std::to_string(s.j) + " " + s.direction);
-    if (!a || !(*a)["ok"].get<bool>()) return fail("the swipe was refused");
-    ++r.moves;
-  }
-  return fail("the game never ended");
+  return r;
 }
 
 bool ParseSimulate(const std::vector<std::string>& args, SimulateOptions& opt, std::string* why) {
@@ -325,10 +216,6 @@ int Simulate(SimulateOptions opt) {
     std::fprintf(stderr, "quimbly-levels: %s\n", error.c_str());
     return 2;
   }
-  if (::access(opt.game.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "quimbly-levels: the game's program %s can't be run\n", opt.game.c_str());
-    return 2;
-  }
   opt.file = fs::absolute(opt.file).string();
   std::vector<int> nums;
   for (auto& l : data->levels)
@@ -347,42 +234,96 @@ int Simulate(SimulateOptions opt) {
     for (int g = 0; g < opt.games; ++g) tasks.push_back({num, g});
   const int jobs = std::max(1, std::min<int>(opt.jobs, int(tasks.size())));
 
-  const fs::path scratch = fs::temp_directory_path() / ("quimbly-levels-" + std::to_string(::getpid()));
+  // The games' user folders, in memory where the system has it: every save is flushed to disk.
+  std::error_code shm;
+  const fs::path tmp = fs::is_directory("/dev/shm", shm) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+  const fs::path scratch = tmp / ("quimbly-levels-" + std::to_string(::getpid()));
   fs::create_directories(scratch);
+  // The next task to take, shared by the workers: a worker that drew short games takes more.
+  auto* next = static_cast<std::atomic<size_t>*>(
+      ::mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  if (next == MAP_FAILED) {
+    std::fprintf(stderr, "quimbly-levels: %s\n", std::strerror(errno));
+    return 1;
+  }
+  new (next) std::atomic<size_t>(0);
   const auto start = std::chrono::steady_clock::now();
-  std::vector<pid_t> workers;
+  // Each worker is a process of its own (the game's stores are per process) and writes one line
+  // per game to its pipe.
+  struct Worker {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string pending;
+  };
+  std::vector<Worker> workers;
+  std::fflush(nullptr);
   for (int w = 0; w < jobs; ++w) {
+    int fds[2];
+    if (::pipe(fds) != 0) break;
     const pid_t pid = ::fork();
     if (pid == 0) {
-      std::ofstream out(scratch / ("worker-" + std::to_string(w) + ".txt"));
+      ::close(fds[0]);
+      for (auto& other : workers) ::close(other.fd);
+      // The game's console lines are not the tool's output.
+      if (FILE* null = std::fopen("/dev/null", "w")) ::dup2(::fileno(null), 1);
       const std::string userDir = (scratch / ("user-" + std::to_string(w))).string();
-      for (size_t k = size_t(w); k < tasks.size(); k += size_t(jobs)) {
+      bool ok = true;
+      for (size_t k; ok && (k = next->fetch_add(1)) < tasks.size();) {
         GameResult r = PlayGame(opt, tasks[k].level, tasks[k].game, userDir);
         if (!r.ended) std::fprintf(stderr, "quimbly-levels: level %d, game %d: %s\n", r.level, r.game, r.failure.c_str());
-        WriteResult(out, r);
+        std::ostringstream line;
+        WriteResult(line, r);
+        const std::string text = line.str();
+        ok = ::write(fds[1], text.data(), text.size()) == ssize_t(text.size());
       }
-      out.flush();
-      ::_exit(out ? 0 : 1);
+      ::close(fds[1]);
+      ::_exit(ok ? 0 : 1);
     }
+    ::close(fds[1]);
     if (pid < 0) {
+      ::close(fds[0]);
       std::fprintf(stderr, "quimbly-levels: can't start a worker: %s\n", std::strerror(errno));
       break;
     }
-    workers.push_back(pid);
+    workers.push_back({pid, fds[0], {}});
   }
   bool workersOk = int(workers.size()) == jobs;
-  for (pid_t pid : workers) {
+  std::vector<GameResult> results;
+  Progress progress(tasks.size());
+  for (size_t open = workers.size(); open > 0;) {
+    std::vector<pollfd> fds;
+    for (auto& w : workers)
+      if (w.fd >= 0) fds.push_back({w.fd, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) break;
+    for (auto& w : workers) {
+      if (w.fd < 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(w.fd, buf, sizeof buf);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) {
+        ::close(w.fd);
+        w.fd = -1;
+        --open;
+        continue;
+      }
+      w.pending.append(buf, size_t(n));
+      for (size_t eol; (eol = w.pending.find('\n')) != std::string::npos;) {
+        std::istringstream in(w.pending.substr(0, eol));
+        w.pending.erase(0, eol + 1);
+        GameResult r;
+        if (ReadResult(in, r)) results.push_back(r);
+        progress.Show(results.size());
+      }
+    }
+  }
+  progress.Done();
+  for (auto& w : workers) {
     int st = 0;
-    ::waitpid(pid, &st, 0);
+    ::waitpid(w.pid, &st, 0);
     workersOk = workersOk && WIFEXITED(st) && WEXITSTATUS(st) == 0;
   }
+  ::munmap(next, sizeof(std::atomic<size_t>));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::vector<GameResult> results;
-  for (int w = 0; w < jobs; ++w) {
-    std::ifstream in(scratch / ("worker-" + std::to_string(w) + ".txt"));
-    GameResult r;
-    while (ReadResult(in, r)) results.push_back(r);
-  }
   std::error_code ec;
   fs::remove_all(scratch, ec);
   if (!workersOk || results.size() != tasks.size()) {
@@ -390,6 +331,9 @@ int Simulate(SimulateOptions opt) {
     return 1;
   }
 
+  // Sums in one order whatever the order the games came back in.
+  std::sort(results.begin(), results.end(),
+            [](const GameResult& a, const GameResult& b) { return std::tie(a.level, a.game) < std::tie(b.level, b.game); });
   long long moves = 0;
   int failed = 0;
   for (auto& r : results) {

@@ -1,5 +1,5 @@
-// quimbly-levels simulate: plays levels many times with a bot, each game in its own process of
-// the real game run headless (`quimbly --headless`), and sums up how hard each level is.
+// quimbly-levels simulate: plays levels many times with a bot on the game's own board (see
+// sim_game.hpp), in worker processes of this tool, and sums up how hard each level is.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@ enum class Policy { greedy, random };
 
 struct SimulateOptions {
   std::string file;             // the game-data file
-  std::string game;             // the game's program
+  std::string game;             // unused: games are played in this tool's own processes
   int firstLevel = 1, lastLevel = -1;  // -1: up to the file's last level
   int games = 100;
   Policy policy = Policy::greedy;
@@ -40,7 +40,7 @@ struct GameResult {
 // figures don't depend on which process plays it.
 uint64_t GameSeed(uint64_t seed, int level, int game);
 
-// Plays one game in a fresh process of the game, with `userDir` as its scratch user folder.
+// Plays one game in this process, with `userDir` as its scratch user folder.
 GameResult PlayGame(const SimulateOptions& opt, int level, int game, const std::string& userDir);
 
 // Parses the arguments after `simulate`; false with *why on bad usage.
