@@ -34,6 +34,8 @@ MIN_MOVES, MAX_MOVES = 12, 50
 
 
 def target(num):
+    if num == 1:
+        return 0.98  # the first level is won by nearly everyone
     last = len(gen.LEVELS)
     rate = 0.97 - 0.62 * (num - 1) / (last - 1)
     if num in NEW_BLOCKER_LEVELS:
@@ -119,9 +121,15 @@ def tune_round(sim, tuning, seen, nums, games, offsets, seed):
     print(f"round: {games} games x {len(offsets)} limits x {len(nums)} levels in {seconds:.0f} s", flush=True)
 
 
-def save_tuning(tuning, seed, rounds):
+def save_tuning(tuning, seed, levels, rounds):
+    # The runs that led here, oldest first, so the tuning can be followed and repeated.
+    history = []
+    if os.path.exists(gen.TUNING):
+        with open(gen.TUNING, encoding="utf-8") as f:
+            history = json.load(f).get("history", [])
+    history.append({"levels": levels, "seed": seed, "rounds": rounds})
     doc = {"note": "written by tools/tune_levels.py; read by tools/make_data_qy.py",
-           "seed": seed, "rounds": rounds,
+           "history": history,
            "levels": {str(k): tuning[k] for k in sorted(tuning)}}
     with open(gen.TUNING, "w", encoding="utf-8") as f:
         json.dump(doc, f, indent=1)
@@ -193,7 +201,7 @@ def main():
     for r in rounds:
         games, offsets = r.split(":")
         tune_round(args.sim, tuning, seen, nums, int(games), [int(o) for o in offsets.split(",")], args.seed)
-        save_tuning(tuning, args.seed, rounds)
+    save_tuning(tuning, args.seed, args.levels, rounds)
     write_data()
 
 
