@@ -683,13 +683,13 @@ def level_record(entry, tuned=None):
         target[k] = n
     tuned = tuned or first_guess(entry)
     num, world = entry["num"], world_of(entry["num"])
-    # Stars against the score the bot makes on average: the second star a little above half of
-    # it, the third above it; the bar ends further on.
+    # Stars against the bot's mean score at this move limit (wins and losses): the second star
+    # a little below it, the third well above it; the bar ends further on.
     score = tuned["score"]
-    stars = [round_to(score * 0.55, 50), round_to(score * 0.9, 50), round_to(score * 1.1, 50)]
+    stars = [round_to(score * 0.85, 50), round_to(score * 1.2, 50), round_to(score * 1.35, 50)]
     for k in (1, 2):
         stars[k] = max(stars[k], stars[k - 1] + 50)
-    max_score = max(round_to(score * 1.3, 100), stars[2] + 100)
+    max_score = max(round_to(score * 1.5, 100), stars[2] + 100)
     complete = round_to(40 + 4 * num, 5)
     return {
         "levelNum": num, "fieldWidth": width, "fieldHeight": height,
