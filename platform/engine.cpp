@@ -209,7 +209,8 @@ std::vector<Ref<Object>> Engine::FindAllWithTag(std::string_view tag) const {
 
 void Engine::Register(Component* c) {
   components_.push_back(c);
-  if (c->Steps() != 0) stepping_.push_back(c);
+  if (c->Steps() & kStepFrame) frameStepping_.push_back(c);
+  if (c->Steps() & kStepFixed) fixedStepping_.push_back(c);
   beginQueue_.push_back(c);
 }
 
@@ -382,10 +383,11 @@ void Engine::RunBegin() {
 
 void Engine::RunSteps(unsigned mask) {
   // Components added during the step wait for the next frame.
-  size_t n = stepping_.size();
+  const std::vector<Component*>& stepping = mask == kStepFrame ? frameStepping_ : fixedStepping_;
+  size_t n = stepping.size();
   for (size_t k = 0; k < n; ++k) {
-    Component* c = stepping_[k];
-    if (!(c->Steps() & mask) || !c->begun_ || !Stepable(c)) continue;
+    Component* c = stepping[k];
+    if (!c->begun_ || !Stepable(c)) continue;
     if (mask == kStepFrame) Guard(c, "OnFrame", [&] { c->OnFrame(); });
     else Guard(c, "OnFixedStep", [&] { c->OnFixedStep(); });
   }
@@ -417,7 +419,8 @@ void Engine::FreeDestroyed() {
   if (!destroyedThisFrame_) return;
   destroyedThisFrame_ = false;
   std::erase_if(components_, [](Component* c) { return !c->alive(); });
-  std::erase_if(stepping_, [](Component* c) { return !c->alive(); });
+  std::erase_if(frameStepping_, [](Component* c) { return !c->alive(); });
+  std::erase_if(fixedStepping_, [](Component* c) { return !c->alive(); });
   std::erase_if(beginQueue_, [](Component* c) { return !c->alive(); });
   std::erase_if(deferredCreate_, [](Component* c) { return !c->alive(); });
   for (auto& o : objects_) {

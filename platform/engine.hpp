@@ -155,9 +155,9 @@ class Engine {
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;   // every live component, in creation order
-  // Of them, those with a frame or fixed step: a step visits only these (most components have
-  // neither, and a long frame runs many fixed steps).
-  std::vector<Component*> stepping_;
+  // Of them, those with a frame step and those with a fixed step: a step visits only its own
+  // (most components have neither, and a long frame runs many fixed steps).
+  std::vector<Component*> frameStepping_, fixedStepping_;
   std::vector<Component*> beginQueue_;
   std::vector<Component*> snapshot_;
   bool destroyedThisFrame_ = false;

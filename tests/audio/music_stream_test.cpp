@@ -46,7 +46,8 @@ TEST(MusicStream, ALoopReachesTheDeviceAsItsOwnSamplesResampled) {
     std::ifstream f(out, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(f)), {});
     std::vector<int16_t> v(bytes.size() / 2);
-    std::memcpy(v.data(), bytes.data(), v.size() * 2);
+    // Nothing heard yet: no bytes to copy (memcpy from an empty buffer is undefined).
+    if (!v.empty()) std::memcpy(v.data(), bytes.data(), v.size() * 2);
     return v;
   };
   auto heardSound = [](const std::vector<int16_t>& v) {

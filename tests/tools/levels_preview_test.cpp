@@ -105,6 +105,7 @@ TEST(LevelsPreview, DrawsOnePictureForEveryLevelAndASheetOfThem) {
   EXPECT_EQ(sheet.w, layout.width);
   EXPECT_EQ(sheet.h, layout.height);
   EXPECT_EQ(layout.columns, 3);
+  EXPECT_GE(sheet.w, 3 * 540 / 4) << "three thumbnails side by side";
   EXPECT_GE(CandyHues(sheet), 4);
   // Each level's number is written under its picture: light text on the dark sheet.
   for (int k = 0; k < 3; ++k) {

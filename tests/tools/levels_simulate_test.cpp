@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <string>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/json.hpp"
 
@@ -57,6 +59,31 @@ TEST(LevelsSimulate, OneSeedGivesTheSameFiguresWithOneJobTwoAndFour) {
     EXPECT_GE(l["meanCascadeLength"].get<double>(), 1.0) << l.dump();
   }
   EXPECT_GT(a["run"]["moves"].get<int>(), 0);
+}
+
+// The tool on a terminal (a pseudo-terminal for both outputs): the bar counts the games up to
+// all of them, then gives its line back to the table.
+TEST(LevelsSimulate, ATerminalShowsAProgressBar) {
+  int master = -1;
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::execl(QY_LEVELS_BINARY, QY_LEVELS_BINARY, "simulate", "--levels", "1-2", "--games", "3", "--jobs", "2", nullptr);
+    ::_exit(127);
+  }
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) out.append(buf, size_t(n));
+  ::close(master);
+  int st = 0;
+  ::waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0) << out;
+  EXPECT_NE(out.find("\r["), std::string::npos) << out;
+  EXPECT_NE(out.find("] 6/6 games"), std::string::npos) << out;
+  const size_t table = out.find("level  games");
+  ASSERT_NE(table, std::string::npos) << out;
+  EXPECT_GT(table, out.rfind("6/6 games")) << "the table comes after the bar";
 }
 
 TEST(LevelsSimulate, PipedOutputHasNoProgressBar) {

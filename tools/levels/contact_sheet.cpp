@@ -58,7 +58,8 @@ SheetLayout ContactSheetLayout(int count, int shotW, int shotH) {
   l.rows = std::max(1, (l.count + l.columns - 1) / l.columns);
   l.thumbW = std::max(1, shotW / SheetLayout::kShrink);
   l.thumbH = std::max(1, shotH / SheetLayout::kShrink);
-  l.width = 2 * SheetLayout::kMargin + l.columns * l.thumbW + (l.columns - 1) * SheetLayout::kGap;
+  l.width = std::max(SheetLayout::kMinWidth,
+                     2 * SheetLayout::kMargin + l.columns * l.thumbW + (l.columns - 1) * SheetLayout::kGap);
   l.height = SheetLayout::kTitle + SheetLayout::kMargin +
              l.rows * (l.thumbH + SheetLayout::kCaption) + (l.rows - 1) * SheetLayout::kGap;
   return l;

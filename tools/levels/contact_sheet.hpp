@@ -23,6 +23,8 @@ bool LoadSheetEntry(const std::string& png, int level, SheetEntry& entry, std::s
 
 struct SheetLayout {
   static constexpr int kMaxColumns = 10, kShrink = 4, kGap = 12, kMargin = 16, kTitle = 44, kCaption = 26;
+  // Wide enough for the title line above a short row.
+  static constexpr int kMinWidth = 420;
   int count = 0, columns = 1, rows = 1;
   int thumbW = 1, thumbH = 1;
   int width = 1, height = 1;

@@ -22,6 +22,7 @@
 #include "chart.hpp"
 #include "sim_game.hpp"
 
+#include "data/game_data.hpp"
 #include "data/save.hpp"
 #include "platform/json.hpp"
 #include "platform/log.hpp"
@@ -143,17 +144,45 @@ uint64_t GameSeed(uint64_t seed, int level, int game) {
   return x % 2000000000ull + 1;  // the game's --seed takes a plain whole number
 }
 
-GameResult PlayGame(const SimulateOptions& opt, int level, int game, const std::string& userDir) {
+namespace {
+
+GameResult PlayFrom(const SimulateOptions& opt, const std::string& file, int level, int game, const std::string& userDir) {
   SimGame g;
-  g.dataFile = opt.file;
+  g.dataFile = file;
   g.userDir = userDir;
   g.level = level;
   g.seed = GameSeed(opt.seed, level, game);
   g.policy = opt.policy;
   g.botSeed = g.seed;
-  GameResult r = PlaySimGame(g);
+  GameResult r;
+  try {
+    r = PlaySimGame(g);
+  } catch (const std::exception& e) {
+    // One game's failure is reported with the others; the worker plays on.
+    r = GameResult{};
+    r.level = level;
+    r.failure = std::string("the game failed: ") + e.what();
+  }
   r.game = game;
   return r;
+}
+
+// The file's settings with one level, the record the game would open for that number: each
+// game loads it the way the game loads any data file, at the cost of one level, not all.
+std::string WriteLevelFile(const game::Save::GameData& data, int level, const fs::path& dir) {
+  std::shared_ptr<game::Save::Level> record;
+  for (auto& l : data.levels)
+    if (l && l->levelNum == level) record = l;
+  game::Save::GameData one({record}, 1, data.settings);
+  const fs::path path = dir / ("level-" + std::to_string(level) + ".qy");
+  std::ofstream(path) << qy::json::Write(one);
+  return path.string();
+}
+
+}  // namespace
+
+GameResult PlayGame(const SimulateOptions& opt, int level, int game, const std::string& userDir) {
+  return PlayFrom(opt, opt.file, level, game, userDir);
 }
 
 bool ParseSimulate(const std::vector<std::string>& args, SimulateOptions& opt, std::string* why) {
@@ -239,6 +268,8 @@ int Simulate(SimulateOptions opt) {
   const fs::path tmp = fs::is_directory("/dev/shm", shm) && ::access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
   const fs::path scratch = tmp / ("quimbly-levels-" + std::to_string(::getpid()));
   fs::create_directories(scratch);
+  std::map<int, std::string> levelFiles;
+  for (int num : nums) levelFiles[num] = WriteLevelFile(*data, num, scratch);
   // The next task to take, shared by the workers: a worker that drew short games takes more.
   auto* next = static_cast<std::atomic<size_t>*>(
       ::mmap(nullptr, sizeof(std::atomic<size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -269,7 +300,7 @@ int Simulate(SimulateOptions opt) {
       const std::string userDir = (scratch / ("user-" + std::to_string(w))).string();
       bool ok = true;
       for (size_t k; ok && (k = next->fetch_add(1)) < tasks.size();) {
-        GameResult r = PlayGame(opt, tasks[k].level, tasks[k].game, userDir);
+        GameResult r = PlayFrom(opt, levelFiles[tasks[k].level], tasks[k].level, tasks[k].game, userDir);
         if (!r.ended) std::fprintf(stderr, "quimbly-levels: level %d, game %d: %s\n", r.level, r.game, r.failure.c_str());
         std::ostringstream line;
         WriteResult(line, r);
