@@ -12,7 +12,7 @@ data.qy from that file.
 
   tools/tune_levels.py [--sim build/quimbly-levels] [--levels A-B] [--seed S]
                        [--round GAMES:OFFSETS ...]      e.g. --round 100:-8,-4,0,4,8 --round 200:-2,0,2
-  tools/tune_levels.py --report [--games 200] [--seed S]   plays the packaged file and writes
+  tools/tune_levels.py --report [--games 400] [--seed S] [--chart]   plays the packaged file and writes
                        docs/levels.md (and docs/difficulty.svg where the simulator draws charts)
 """
 import argparse
@@ -187,7 +187,7 @@ def main():
     ap.add_argument("--seed", type=int, default=16)
     ap.add_argument("--round", action="append", dest="rounds")
     ap.add_argument("--report", action="store_true")
-    ap.add_argument("--games", type=int, default=200)
+    ap.add_argument("--games", type=int, default=400)
     ap.add_argument("--chart", action="store_true", help="with --report: also draw docs/difficulty.svg")
     args = ap.parse_args()
     if args.report:
