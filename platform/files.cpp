@@ -23,7 +23,7 @@ namespace qy {
 namespace {
 
 struct FolderState {
-  std::string user, assets, data, dataFile;
+  std::string user, assets, data, dataFile, exported;
   bool configured = false;
 };
 FolderState& F() {
@@ -61,18 +61,30 @@ std::string Folders::DefaultAssetsDir() {
 #endif
 }
 
+namespace {
+
+std::string DefaultExportedDir() {
+  std::string installed = ExeDir() + "/../share/quimbly/exported";
+  if (Files::Exists(installed + "/stamp")) return installed;
+  return ExeDir() + "/exported";
+}
+
+}  // namespace
+
 void Folders::Configure(const std::string& userDir, const std::string& assetsDir, const std::string& dataFile) {
   auto& f = F();
   f.user = userDir.empty() ? DefaultUserDir() : userDir;
   f.assets = assetsDir.empty() ? DefaultAssetsDir() : assetsDir;
   f.data = f.assets;
   f.dataFile = dataFile;
+  f.exported = DefaultExportedDir();
   f.configured = true;
   Files::CreateDirectory(f.user);
 }
 
 const std::string& Folders::persistentData() { EnsureConfigured(); return F().user; }
 const std::string& Folders::assets() { EnsureConfigured(); return F().assets; }
+const std::string& Folders::exported() { EnsureConfigured(); return F().exported; }
 const std::string& Folders::data() { EnsureConfigured(); return F().data; }
 const std::string& Folders::dataFileOverride() { EnsureConfigured(); return F().dataFile; }
 

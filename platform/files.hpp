@@ -15,6 +15,10 @@ class Folders {
   static const std::string& assets();
   // The folder the game's own data sits in (the application's data folder).
   static const std::string& data();
+  // The art and sound the build exported from the game's own painters and synthesiser
+  // (export_assets): <prefix>/share/quimbly/exported when installed, else exported/ beside the
+  // program. Read instead of painting; replacements in assets() still come first.
+  static const std::string& exported();
   // A game-data file given on the command line, or empty for the packaged one.
   static const std::string& dataFileOverride();
 

@@ -2,6 +2,7 @@
 
 #include "assets/art/art.hpp"
 #include "assets/sound/sound.hpp"
+#include "assets/stamp.hpp"
 #include "platform/automation.hpp"
 #include "platform/render/assets.hpp"
 #include "platform/render/render_system.hpp"
@@ -22,6 +23,8 @@ void InstallEngineContent() {
                               return qy::Pcm{p.sampleRate, p.channels, std::move(p.samples)};
                             },
                             [](const std::string& name) { return qy::sound::ClipSeconds(name); }});
+  // What the build exported from these same painters is read instead of painted.
+  qy::Assets::SetExported(qy::assets::SourceStamp());
   qy::InstallRenderSandbox(BuildRenderSandbox);
   qy::Automation::ListStateMembers({"board", "save", "energy", "coins", "sound"});
 }

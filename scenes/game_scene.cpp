@@ -286,10 +286,12 @@ void BuildGameScene(qy::Engine& e) {
 
   auto gcObj = e.CreateObject("GameController");
   auto gc = gcObj->AddComponent<GameController>();
+  // One world every 15 levels; the last one takes every level after it.
   gc->worldMedias = {
-      {1, 3, Assets::Clip("music_1"), Assets::Sprite("background_1")},
-      {4, 6, Assets::Clip("music_2"), Assets::Sprite("background_2")},
-      {7, 1000, Assets::Clip("music_3"), Assets::Sprite("background_3")},
+      {1, 15, Assets::Clip("music_1"), Assets::Sprite("background_1")},
+      {16, 30, Assets::Clip("music_2"), Assets::Sprite("background_2")},
+      {31, 45, Assets::Clip("music_3"), Assets::Sprite("background_3")},
+      {46, 1000, Assets::Clip("music_4"), Assets::Sprite("background_4")},
   };
   gc->faderValue = 0.35f;
   gc->fieldMarginLR = 0.15f;

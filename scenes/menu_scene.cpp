@@ -132,6 +132,21 @@ Popup MakePopup(ui::Parent parent, const std::string& name, Vec2 size, const std
   return p;
 }
 
+// A signboard beside the first button of every world, left of the road where it sets off to
+// the right, naming the world the player is entering.
+void WorldSigns(ui::Parent field, size_t levels) {
+  static constexpr const char* kNames[qy::art::kMapWorlds] = {"Candy Meadow", "Frost Fields", "Caramel Canyon", "Cookie Castle"};
+  for (int w = 1; w <= qy::art::kMapWorlds; ++w) {
+    const size_t first = size_t(w - 1) * qy::art::kLevelsPerWorld;
+    if (first >= levels) break;
+    const float y = qy::art::kFirstLevelY + float(first) * qy::art::kLevelStep;
+    const std::string n = std::to_string(w);
+    auto sign = Decoration(field, "WorldSign" + n, {ui::anchors::bottom, {-146, y + 130}, {244, 150}}, "world_sign_" + n);
+    Label(sign, "#WorldTitle", {ui::anchors::top, {0, -30}, {200, 28}}, "World " + n, 20);
+    Label(sign, "#WorldName", {ui::anchors::top, {0, -64}, {220, 34}}, kNames[w - 1], 22);
+  }
+}
+
 }  // namespace
 
 void BuildMenuScene(qy::Engine& e) {
@@ -203,8 +218,9 @@ void BuildMenuScene(qy::Engine& e) {
     ui::MakeImage(field, "MapTile" + std::to_string(k),
                   ui::Place(ui::anchors::bottom, {0, qy::art::kMapTileHeight * (float(k) + 0.5f)},
                             {qy::art::kMapTileWidth, qy::art::kMapTileHeight}),
-                  Assets::Sprite("map_tile_" + std::to_string(k % 3 + 1)));
+                  Assets::Sprite("map_tile_" + std::to_string(qy::art::MapWorldOfTile(k))));
   auto cloudLayer = ui::MakeRect(field, "Clouds", ui::Place::Fill());
+  WorldSigns(field, numbers.size());  // over the clouds, under the buttons
 
   for (size_t k = 0; k < numbers.size(); ++k) {
     const float y = qy::art::kFirstLevelY + float(k) * qy::art::kLevelStep;

@@ -1,9 +1,10 @@
-// The level map and the main menu: three map tiles that stack into one tall field with a
-// winding road, level buttons, the title ribbon and the small icons of the menu buttons.
+// The level map and the main menu: a map tile for each world, stacked into one tall field with a
+// winding road; the signs that name the worlds, level buttons, the title ribbon and the small
+// icons of the menu buttons.
 //
-// The road: every tile carries the same road, x = 270 + kRoadSwing * sin(2 pi (y - 120) / 960)
+// The road: every tile carries the same road, x = 270 + kRoadSwing * sin(2 pi (y - kFirstLevelY) / 960)
 // with y measured up from the tile's bottom edge, so tiles stack seamlessly in any order and
-// a button every kLevelStep units from y = 120 sits on the road (MapRoadX gives its x).
+// a button every kLevelStep units from y = kFirstLevelY sits on the road (MapRoadX gives its x).
 
 #include <array>
 #include <numbers>
@@ -225,32 +226,115 @@ Pixmap MapTile1() {
     return cv.ToPixmap();
 }
 
-// Pink sugar hills with gumdrops.
+// Frost fields: snow with glints, an icy road, frosted pines and snowflakes.
 Pixmap MapTile2() {
     Canvas cv(kW, kH);
-    const TileStyle st{Hex(0xF7B6CF), Hex(0xFBCFDF), Hex(0xFFF7EC), Hex(0xD99AB4), Hex(0xFF8FB8, 0.9f), 22u};
+    const TileStyle st{Hex(0xDDEEF9), Hex(0xF2F9FE), Hex(0xBEE2F6), Hex(0x7FB6DC), Hex(0xFFFFFF, 0.95f), 24u};
     Ground(cv, st);
     Frosting(cv);
-    Scatter(cv, 32u, 40, 4, [&](Canvas& dc, Vec2 c, int k) {
-        dc.FillSolid([&](Vec2 p) { return SdCapsule(p, c, c + Vec2{6, 3 - 6 * Hash2(k, 2, 9u)}, 1.8f); }, kCandyColours[size_t(k) % 4]);
+    Scatter(cv, 34u, 30, 6, [&](Canvas& dc, Vec2 c, int k) {
+        const float r = 4 + 3 * Hash2(k, 1, 34u);
+        const auto v = StarPoints(c, r, r * 0.25f, 6, Hash2(k, 2, 34u));
+        dc.FillSolid([&](Vec2 p) { return SdPolygon(p, v); }, Hex(0x9ACDEB, 0.9f));
     });
     Road(cv, st);
-    Scatter(cv, 42u, 9, 22, [&](Canvas& dc, Vec2 c, int k) { Gumdrop(dc, c, 16 + 8 * Hash2(k, 6, 42u), kCandyColours[size_t(k + 1) % 4]); });
+    Scatter(cv, 44u, 8, 26, [&](Canvas& dc, Vec2 c, int k) {
+        Shadow(dc, c + Vec2{0, 2}, 20, 6);
+        PaintFrostPine(dc, c, 56 + 22 * Hash2(k, 5, 44u), k % 2 ? Hex(0x4FA99A) : Hex(0x63BFAE));
+    });
     return cv.ToPixmap();
 }
 
-// Lavender frosting fields with cupcakes.
+// Caramel canyon: toffee sand, a cream road, gumdrop boulders and candy-cane cacti.
 Pixmap MapTile3() {
     Canvas cv(kW, kH);
-    const TileStyle st{Hex(0xC6B3F0), Hex(0xD8CBF6), Hex(0xFFF4FB), Hex(0xA994D6), Hex(0xFFD35A, 0.9f), 23u};
+    const TileStyle st{Hex(0xF0BE82), Hex(0xF6CF9A), Hex(0xFFF0D8), Hex(0xB9743A), Hex(0xE8474F, 0.9f), 25u};
     Ground(cv, st);
     Frosting(cv);
-    Scatter(cv, 33u, 30, 3, [&](Canvas& dc, Vec2 c, int k) {
-        const auto v = StarPoints(c, 5 + 3 * Hash2(k, 1, 33u), 2, 4, 0);
-        dc.FillSolid([&](Vec2 p) { return SdPolygon(p, v); }, Rgba{1, 1, 1, 0.75f});
+    Scatter(cv, 35u, 36, 4, [&](Canvas& dc, Vec2 c, int k) {
+        dc.FillSolid([&](Vec2 p) { return SdEllipse(p, c, 4 + 2 * Hash2(k, 1, 35u), 2.5f); }, Hex(0xC98A4B, 0.8f), 1.2f);
     });
     Road(cv, st);
-    Scatter(cv, 43u, 8, 22, [&](Canvas& dc, Vec2 c, int k) { Cupcake(dc, c, 18 + 6 * Hash2(k, 7, 43u), kCandyColours[size_t(k) % 4]); });
+    Scatter(cv, 45u, 9, 22, [&](Canvas& dc, Vec2 c, int k) {
+        if (k % 3 == 0) {
+            Shadow(dc, c + Vec2{0, 2}, 14, 4);
+            PaintCaneCactus(dc, c, 48 + 14 * Hash2(k, 6, 45u));
+        } else {
+            const std::array<Rgba, 3> toffee{Hex(0xD9823A), Hex(0xB8652C), Hex(0xE9A14F)};
+            Gumdrop(dc, c, 14 + 8 * Hash2(k, 6, 45u), toffee[size_t(k) % 3]);
+        }
+    });
+    return cv.ToPixmap();
+}
+
+// A round cookie with chocolate chips, for the castle grounds.
+void Cookie(Canvas& cv, Vec2 c, float r, uint32_t seed) {
+    Shadow(cv, c + Vec2{0, r * 0.8f}, r, r * 0.3f);
+    GlossyStyle g;
+    g.base = Hex(0xD49A5A);
+    g.outline = Hex(0x7A4A26);
+    g.outlineWidth = 1.8f;
+    g.bevel = r * 0.5f;
+    g.shadowAlpha = 0;
+    g.gloss = 0.3f;
+    DrawGlossy(
+        cv, [&](Vec2 p) { return SdCircle(p, c, r); }, g, c + Vec2{-r * 0.3f, -r * 0.4f}, {r * 0.3f, r * 0.18f});
+    for (int k = 0; k < 5; ++k) {
+        const Vec2 s = c + Vec2{(Hash2(k, 1, seed) - 0.5f) * r * 1.2f, (Hash2(k, 2, seed) - 0.5f) * r * 1.2f};
+        cv.FillSolid([&](Vec2 p) { return SdCircle(p, s, r * 0.14f); }, Hex(0x4A2A1C), 1.0f);
+    }
+}
+
+// Cookie castle grounds by night: violet lawn, a cookie-dough road, cookies, cupcakes and stars.
+Pixmap MapTile4() {
+    Canvas cv(kW, kH);
+    const TileStyle st{Hex(0x54448A), Hex(0x66539E), Hex(0xF6DDB4), Hex(0x9A6A3E), Hex(0x6B3F22, 0.9f), 26u};
+    Ground(cv, st);
+    Frosting(cv);
+    Scatter(cv, 36u, 34, 3, [&](Canvas& dc, Vec2 c, int k) {
+        const auto v = StarPoints(c, 4 + 3 * Hash2(k, 1, 36u), 1.6f, 4, 0);
+        dc.FillSolid([&](Vec2 p) { return SdPolygon(p, v); }, Hex(0xFFE68A, 0.85f));
+    });
+    Road(cv, st);
+    Scatter(cv, 46u, 9, 22, [&](Canvas& dc, Vec2 c, int k) {
+        if (k % 2)
+            Cookie(dc, c - Vec2{0, 14}, 14 + 5 * Hash2(k, 7, 46u), uint32_t(k + 3));
+        else
+            Cupcake(dc, c, 16 + 6 * Hash2(k, 7, 46u), kCandyColours[size_t(k / 2) % 4]);
+    });
+    return cv.ToPixmap();
+}
+
+// The signboard that names a world where its road begins: a glossy board in the world's colour
+// on two candy-stick posts; the map writes the name on it.
+Pixmap WorldSign(uint32_t colour) {
+    Canvas cv(244, 150);
+    for (float x : {56.0f, 188.0f}) {
+        Shadow(cv, {x, 144}, 14, 4);
+        cv.FillSolid([x](Vec2 p) { return SdRoundBox(p, {x, 120}, {7.5f, 26}, 3) - 1.5f; }, Hex(0x5A3A5E));
+        cv.Fill([x](Vec2 p) { return SdRoundBox(p, {x, 120}, {7.5f, 26}, 3); },
+                [](Vec2 p, float) {
+                    const float u = (p.x + p.y) / 9.0f;
+                    return Mix(Hex(0xFFFFFF), Hex(0xFF6FA8), Smoothstep(0.4f, 0.6f, u - std::floor(u)));
+                });
+    }
+    const Rgba base = Hex(colour);
+    GlossyStyle st;
+    st.base = base;
+    st.outline = Scale(base, 0.5f);
+    st.outlineWidth = 3.5f;
+    st.bevel = 16.0f;
+    st.gloss = 0.45f;
+    st.shadowOffset = {0, 5};
+    st.shadowAlpha = 0.3f;
+    auto board = [](Vec2 p) { return SdRoundBox(p, {122, 54}, {114, 48}, 18); };
+    DrawGlossy(cv, board, st, {100, 26}, {78, 10});
+    // A stitched frame inside the edge.
+    cv.FillSolid([&](Vec2 p) {
+        const float d = std::abs(SdRoundBox(p, {122, 54}, {104, 38}, 12)) - 1.2f;
+        const float dash = std::sin((p.x + p.y * 1.3f) / 3.2f);
+        return std::max(d, -dash * 2.0f);
+    }, Rgba{1, 1, 1, 0.5f});
     return cv.ToPixmap();
 }
 
@@ -412,6 +496,11 @@ void AddMapSprites(std::vector<SpriteEntry>& out) {
                               {"map_tile_1", MapTile1},
                               {"map_tile_2", MapTile2},
                               {"map_tile_3", MapTile3},
+                              {"map_tile_4", MapTile4},
+                              {"world_sign_1", [] { return WorldSign(0xFF5FA0); }},
+                              {"world_sign_2", [] { return WorldSign(0x3FA3E0); }},
+                              {"world_sign_3", [] { return WorldSign(0xD8782E); }},
+                              {"world_sign_4", [] { return WorldSign(0x8354D0); }},
                               {"level_locked", [] { return LevelButton(LevelLook::locked); }},
                               {"level_open", [] { return LevelButton(LevelLook::open); }},
                               {"level_done", [] { return LevelButton(LevelLook::done); }},

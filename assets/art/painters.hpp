@@ -23,5 +23,7 @@ void AddBoosterSprites(std::vector<SpriteEntry>& out);  // the booster bar's loc
 // Pieces shared between groups.
 void PaintMultiCandy(paint::Canvas& cv, paint::Vec2 c, float radius);
 void PaintPadlock(paint::Canvas& cv, paint::Vec2 c, float scale);
+void PaintFrostPine(paint::Canvas& cv, paint::Vec2 base, float height, paint::Rgba body);
+void PaintCaneCactus(paint::Canvas& cv, paint::Vec2 base, float height);
 
 }  // namespace qy::art::detail

@@ -327,8 +327,56 @@ Song Song1() {
     return s;
 }
 
-// Laid back: jazzy sevenths on an electric piano at 84 BPM, swung hats.
+// Crisp and sparkling: a brisk D major sleigh ride at 140 BPM, music-box runs over jingling hats.
 Song Song2() {
+    Song s;
+    s.bpm = 140;
+    s.beats = 32;
+    s.padCutoff = 2200;
+    s.echoBeats = 0.5f;
+    s.echoFeedback = 0.3f;
+    s.echoMix = 0.3f;
+    s.seed = 404;
+    const std::array<const char*, 8> chords{"D4 F#4 A4", "D4 F#4 B4", "D4 G4 B4", "C#4 E4 A4",
+                                            "D4 F#4 A4", "C#4 F#4 A4", "D4 G4 B4", "C#4 E4 A4"};
+    const std::array<const char*, 8> roots{"D2", "B1", "G2", "A2", "D2", "F#2", "G2", "A2"};
+    for (int b = 0; b < 8; ++b) {
+        const float o = static_cast<float>(b * 4);
+        Chord(s, Voice::pad, o, 4, chords[b], 0.6f);
+        const std::string r = roots[b];
+        Line(s, Voice::bass, r + ":1.5 " + r + ":.5 " + r + ":2", o, 0.8f);
+        std::array<std::string, 3> t;
+        std::string_view c = chords[b];
+        for (size_t k = 0, pos = 0; k < 3; ++k) {
+            const size_t e = std::min(c.find(' ', pos), c.size());
+            t[k] = std::string(c.substr(pos, e - pos));
+            t[k].back() = static_cast<char>(t[k].back() + 1);
+            pos = e + 1;
+        }
+        std::string run;
+        for (int k : {0, 1, 2, 1, 2, 1, 0, 1}) run += t[static_cast<size_t>(k)] + ":.5 ";
+        Line(s, Voice::musicBox, run, o, 0.3f, 0.35f);
+        s.notes.push_back({Voice::kick, o, 0.5f, 36, 0.5f, 0});
+        s.notes.push_back({Voice::kick, o + 2, 0.5f, 36, 0.4f, 0});
+        // Sleigh bells: every eighth, the off-beats ringing louder.
+        for (int k = 0; k < 8; ++k)
+            s.notes.push_back({Voice::hat, o + static_cast<float>(k) * 0.5f, 0.25f, 42, k % 2 ? 0.8f : 0.4f, -0.25f});
+    }
+    Line(s, Voice::bell,
+         "F#5:1 A5:1 D6:1.5 C#6:.5 "
+         "B5:1 A5:1 F#5:2 "
+         "G5:1 B5:1 D6:1 B5:1 "
+         "A5:1.5 G5:.5 E5:2 "
+         "F#5:1 A5:1 D6:1 E6:1 "
+         "C#6:1.5 A5:.5 F#5:2 "
+         "G5:.5 A5:.5 B5:1 D6:1 B5:1 "
+         "C#6:1 E6:1 A5:2",
+         0, 0.85f, -0.1f);
+    return s;
+}
+
+// Laid back: jazzy sevenths on an electric piano at 84 BPM, swung hats.
+Song Song3() {
     Song s;
     s.bpm = 84;
     s.beats = 16;
@@ -341,11 +389,12 @@ Song Song2() {
     const std::array<const char*, 4> roots{"F2", "E2", "D2", "G2"};
     for (int b = 0; b < 4; ++b) {
         const float o = static_cast<float>(b * 4);
-        Chord(s, Voice::pad, o, 4, chords[b], 0.6f);
-        Chord(s, Voice::epiano, o, 1.5f, chords[b], 0.8f);
-        Chord(s, Voice::epiano, o + 2.58f, 1.3f, chords[b], 0.6f);
+        Chord(s, Voice::pad, o, 4, chords[b], 0.9f);
+        // Soft piano stabs: struck together with the bass and kick they would set the peak alone.
+        Chord(s, Voice::epiano, o, 1.5f, chords[b], 0.55f);
+        Chord(s, Voice::epiano, o + 2.58f, 1.3f, chords[b], 0.5f);
         const std::string r = roots[b];
-        Line(s, Voice::bass, r + ":2.58 " + r + ":1.42", o, 0.9f);
+        Line(s, Voice::bass, r + ":2.58 " + r + ":1.42", o, 0.7f);
     }
     Line(s, Voice::bell,
          "r:.5 C6:.5 A5:1 G5:.58 A5:1.42 "
@@ -354,11 +403,13 @@ Song Song2() {
          "G5:1.5 F5:.5 D5:1 B4:1",
          0, 0.75f, 0.15f);
     Drums4(s, 4, 0.58f, true);
+    for (Note& n : s.notes)
+        if (n.voice == Voice::kick) n.vel *= 0.6f;  // a brushed, quiet kick
     return s;
 }
 
 // Dreamy: a music-box waltz in A minor, 3/4 at 138 BPM.
-Song Song3() {
+Song Song4() {
     Song s;
     s.bpm = 138;
     s.beats = 24;
@@ -395,9 +446,11 @@ Song Song3() {
 Pcm Music1() { return RenderSong(Song1()); }
 Pcm Music2() { return RenderSong(Song2()); }
 Pcm Music3() { return RenderSong(Song3()); }
+Pcm Music4() { return RenderSong(Song4()); }
 double Seconds1() { return SongSeconds(Song1()); }
 double Seconds2() { return SongSeconds(Song2()); }
 double Seconds3() { return SongSeconds(Song3()); }
+double Seconds4() { return SongSeconds(Song4()); }
 
 }  // namespace
 
@@ -406,6 +459,7 @@ void AddMusic(std::vector<ClipEntry>& out) {
                               {"music_1", Music1, Seconds1},
                               {"music_2", Music2, Seconds2},
                               {"music_3", Music3, Seconds3},
+                              {"music_4", Music4, Seconds4},
                           });
 }
 

@@ -55,6 +55,11 @@ class Assets {
   // Installed by the game before the first lookup; without them every name is unknown.
   static void SetSpriteMaker(SpriteMaker maker);
   static void SetClipMaker(ClipMaker maker);
+  // Files the export tool wrote from the same painter and synthesiser (<name>.pam, <name>.wav):
+  // read instead of painting or synthesising, when the folder's file "stamp" holds `stamp`
+  // (a folder from other sources is ignored). An empty folder is Folders::exported(); an empty
+  // stamp reads nothing. Replacements in the assets folder still come first.
+  static void SetExported(std::string stamp, std::string folder = "");
 
   // Never null: an unknown name logs one error and gives a magenta placeholder.
   static SpriteRef Sprite(const std::string& name);
@@ -73,6 +78,11 @@ class Assets {
   // A sprite from pixels (0xRRGGBBAA, top row first), for code that paints its own.
   static SpriteRef FromPixels(std::string name, int width, int height, std::vector<uint32_t> rgba,
                               float pixelsPerUnit = 100.0f);
+
+  // Reads a PAM file (RGB_ALPHA, 8 bits) into 0xRRGGBBAA pixels; false for anything else.
+  static bool ReadPam(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgba);
+  // Reads a 16-bit PCM WAV file; false for anything else.
+  static bool ReadWav(const std::string& path, Pcm& pcm);
 
   // Decodes a PNG file into 0xRRGGBBAA pixels; installed by the SDL backend.
   using ImageLoader = std::function<bool(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgba,

@@ -22,11 +22,18 @@ std::shared_ptr<const std::vector<uint32_t>> Sprite::pixels() const {
   auto px = fn();
   std::lock_guard lock(gPainting);
   if (!rgba && paint) {
-    paint = nullptr;
+    // A painting that failed (logged by the painter) is not tried again.
     if (px.size() == static_cast<size_t>(width) * static_cast<size_t>(height))
       rgba = std::make_shared<const std::vector<uint32_t>>(std::move(px));
+    else
+      paint = nullptr;
   }
   return rgba;
+}
+
+void Sprite::Forget() const {
+  std::lock_guard lock(gPainting);
+  if (paint) rgba.reset();
 }
 
 bool Sprite::painted() const {

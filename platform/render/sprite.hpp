@@ -23,8 +23,11 @@ struct Sprite {
 
   // The pixels, painted now if this is their first use (null if there are none). Thread-safe.
   std::shared_ptr<const std::vector<uint32_t>> pixels() const;
-  // False while a lazy sprite waits for its first use.
+  // False while a lazy sprite waits for its first use (or was let go, see Forget).
   bool painted() const;
+  // Lets the pixels go when they can be made again (a lazy sprite): a backend that has turned
+  // them into textures calls this, and pixels() paints or loads them anew if asked once more.
+  void Forget() const;
 
   // Size in world units.
   Vec2 size() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }

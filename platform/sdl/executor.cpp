@@ -88,9 +88,14 @@ constexpr size_t kScaledPerSprite = 4;
 
 struct SpriteTexture {
   SpriteRef keep;  // the cache holds the sprite, so the key never names a freed one
-  SDL_Texture* tex = nullptr;
+  SDL_Texture* tex = nullptr;  // at the sprite's own size, made when first drawn so
+  bool failed = false;         // reported once
   std::vector<ScaledTexture> scaled;
 };
+
+// Pictures at least this large (backgrounds, map tiles, panels) give their pixels back once they
+// are textures, in a window; smaller ones keep them for the next copy at another size.
+constexpr long long kForgetPixelsFrom = 256 * 256;
 
 // Weights of the source pixels that cover each target pixel (area averaging: smooth when
 // shrinking, a soft nearest when growing).
@@ -146,14 +151,27 @@ void BlendRow(uint32_t* px, int n, uint32_t ia, uint32_t cb, uint32_t cg, uint32
   }
 }
 
+// Rounds a non-negative value to the nearest whole number (ties up), without a libm call.
+inline uint32_t Round255(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
 // Resamples a region of 0xRRGGBBAA pixels to w x h, as 0xAARRGGBB, with premultiplied averaging
-// so transparent edges don't darken.
+// so transparent edges don't darken. Source rows are resampled across once each and kept only
+// while an output row still needs them, so a large picture costs a few rows of floats, not a
+// float copy of itself.
 std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h, uint32_t tint) {
   const float mul[3] = {static_cast<float>(tint >> 16) / 255.0f, static_cast<float>((tint >> 8) & 0xFF) / 255.0f,
                         static_cast<float>(tint & 0xFF) / 255.0f};
   auto tx = Taps(src.w, w), ty = Taps(src.h, h);
-  std::vector<float> rows(static_cast<size_t>(w) * src.h * 4);
-  for (int y = 0; y < src.h; ++y) {
+  // Source rows resampled across, premultiplied: row `first + k` lives in slot (first + k) % slots.
+  size_t slots = 1;
+  for (const Tap& t : ty) slots = std::max(slots, t.w.size());
+  std::vector<float> rows(slots * static_cast<size_t>(w) * 4);
+  std::vector<int> held(slots, -1);
+  auto across = [&](int y) -> const float* {
+    const size_t slot = static_cast<size_t>(y) % slots;
+    float* out = rows.data() + slot * static_cast<size_t>(w) * 4;
+    if (held[slot] == y) return out;
+    held[slot] = y;
     const uint32_t* row = px.data() + static_cast<size_t>(src.y + y) * pitch + src.x;
     for (int x = 0; x < w; ++x) {
       float acc[4] = {0, 0, 0, 0};
@@ -166,23 +184,30 @@ std::vector<uint32_t> Resample(const std::vector<uint32_t>& px, int pitch, SDL_R
         acc[2] += static_cast<float>((p >> 8) & 0xFF) * a;
         acc[3] += a;
       }
-      std::copy(acc, acc + 4, rows.begin() + (static_cast<ptrdiff_t>(y) * w + x) * 4);
+      std::copy(acc, acc + 4, out + static_cast<ptrdiff_t>(x) * 4);
     }
-  }
+    return out;
+  };
   std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  std::vector<float> acc(static_cast<size_t>(w) * 4);
   for (int y = 0; y < h; ++y) {
     const Tap& t = ty[static_cast<size_t>(y)];
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    for (size_t k = 0; k < t.w.size(); ++k) {
+      const float* r = across(t.first + static_cast<int>(k));
+      const float wk = t.w[k];
+      for (size_t i = 0; i < acc.size(); ++i) acc[i] += r[i] * wk;
+    }
+    uint32_t* o = out.data() + static_cast<size_t>(y) * w;
     for (int x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      for (size_t k = 0; k < t.w.size(); ++k) {
-        const float* p = &rows[(static_cast<size_t>(t.first + static_cast<int>(k)) * w + x) * 4];
-        for (int c = 0; c < 4; ++c) acc[c] += p[c] * t.w[k];
-      }
-      uint32_t a = static_cast<uint32_t>(std::clamp(std::lround(acc[3]), 0L, 255L));
+      const float* p = &acc[static_cast<size_t>(x) * 4];
+      uint32_t a = Round255(p[3]);
       uint32_t rgb[3] = {0, 0, 0};
-      if (acc[3] > 0)
-        for (int c = 0; c < 3; ++c) rgb[c] = static_cast<uint32_t>(std::clamp(std::lround(acc[c] / acc[3] * mul[c]), 0L, 255L));
-      out[static_cast<size_t>(y) * w + x] = (a << 24) | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+      if (p[3] > 0) {
+        const float inv = 1.0f / p[3];
+        for (int c = 0; c < 3; ++c) rgb[c] = Round255(p[c] * inv * mul[c]);
+      }
+      o[x] = (a << 24) | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
     }
   }
   return out;
@@ -235,11 +260,21 @@ struct Executor::Impl {
     t.scaled.clear();
   }
 
+  // The cache entry of a sprite, made empty on first sight.
+  SpriteTexture& EntryOf(const SpriteRef& sp) {
+    auto [it, fresh] = sprites.try_emplace(sp.get());
+    if (fresh) it->second.keep = sp;
+    return it->second;
+  }
+
+  bool forgetPixels = false;
+  std::vector<const Sprite*> uploaded;  // this run, for Forget at its end
+
   // The sprite's region at w x h output pixels, made on first use.
   SDL_Texture* ScaledOf(const SpriteRef& sp, SDL_Rect src, int w, int h, uint32_t tint) {
-    auto it = sprites.find(sp.get());
-    if (it == sprites.end() || !it->second.tex) return nullptr;
-    auto& list = it->second.scaled;
+    SpriteTexture& entry = EntryOf(sp);
+    if (entry.failed) return nullptr;
+    auto& list = entry.scaled;
     for (auto& sc : list)
       if (sc.w == w && sc.h == h && sc.tint == tint && sc.src.x == src.x && sc.src.y == src.y && sc.src.w == src.w && sc.src.h == src.h) {
         sc.used = runs;
@@ -252,8 +287,9 @@ struct Executor::Impl {
       list.erase(old);
     }
     auto pixels = sp->pixels();
-    if (!pixels) return nullptr;
+    if (!pixels || pixels->size() < static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) return nullptr;
     std::vector<uint32_t> px = Resample(*pixels, sp->width, src, w, h, tint);
+    uploaded.push_back(sp.get());
     SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
@@ -265,7 +301,8 @@ struct Executor::Impl {
   }
 
   SDL_Texture* TextureOf(const SpriteRef& sp) {
-    if (auto it = sprites.find(sp.get()); it != sprites.end()) return it->second.tex;
+    SpriteTexture& entry = EntryOf(sp);
+    if (entry.tex || entry.failed) return entry.tex;
     SDL_Texture* tex = nullptr;
     auto pixels = sp->pixels();
     if (pixels && sp->width > 0 && sp->height > 0 &&
@@ -273,16 +310,38 @@ struct Executor::Impl {
       // ARGB8888: the software renderer has fast blitters for it, none for RGBA8888 targets.
       tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sp->width, sp->height);
       if (tex) {
-        std::vector<uint32_t> argb(pixels->begin(), pixels->begin() + static_cast<ptrdiff_t>(sp->width) * sp->height);
-        for (uint32_t& p : argb) p = (p >> 8) | (p << 24);
-        SDL_UpdateTexture(tex, nullptr, argb.data(), sp->width * 4);
+        // Converted a band of rows at a time, so a large picture needs no second copy.
+        constexpr int kBand = 64;
+        std::vector<uint32_t> argb(static_cast<size_t>(sp->width) * std::min(kBand, sp->height));
+        for (int y0 = 0; y0 < sp->height; y0 += kBand) {
+          const int rows = std::min(kBand, sp->height - y0);
+          const uint32_t* from = pixels->data() + static_cast<size_t>(y0) * sp->width;
+          for (size_t i = 0, n = static_cast<size_t>(sp->width) * rows; i < n; ++i) argb[i] = (from[i] >> 8) | (from[i] << 24);
+          SDL_Rect band{0, y0, sp->width, rows};
+          SDL_UpdateTexture(tex, &band, argb.data(), sp->width * 4);
+        }
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        uploaded.push_back(sp.get());
       } else {
         Log::Error("Sprite \"" + sp->name + "\" could not become a texture: " + SDL_GetError());
       }
     }
-    sprites[sp.get()] = {sp, tex, {}};  // a failed one is remembered too, so it is reported once
+    entry.tex = tex;
+    entry.failed = !tex;  // a failed one is remembered too, so it is reported once
     return tex;
+  }
+
+  // Large pictures made into textures this run let their pixels go (they can be made again).
+  void ForgetUploaded() {
+    if (forgetPixels)
+      for (const Sprite* s : uploaded)
+        if (static_cast<long long>(s->width) * s->height >= kForgetPixelsFrom) s->Forget();
+    uploaded.clear();
+  }
+
+  bool HasTexture(const Sprite* s) const {
+    auto it = sprites.find(s);
+    return it != sprites.end() && (it->second.tex || !it->second.scaled.empty());
   }
 
   // Sprites nobody but this cache holds any more give their textures back.
@@ -410,10 +469,7 @@ struct Executor::Impl {
       Fill(c, w, h);
       return;
     }
-    SDL_Texture* tex = TextureOf(c.sprite);
-    if (!tex) return;
-    SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
-    SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
+    if (c.sprite->width <= 0 || c.sprite->height <= 0) return;
     SDL_Rect src{0, 0, c.sprite->width, c.sprite->height};
     if (c.src.w > 0 && c.src.h > 0) {
       src = {static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
@@ -445,6 +501,10 @@ struct Executor::Impl {
         }
       }
     }
+    SDL_Texture* tex = TextureOf(c.sprite);
+    if (!tex) return;
+    SDL_SetTextureColorMod(tex, Byte(c.color.r), Byte(c.color.g), Byte(c.color.b));
+    SDL_SetTextureAlphaMod(tex, Byte(c.color.a));
     ForPieces(c, w, h, [&] { SDL_RenderCopyF(r, tex, &src, &dst); });
   }
 
@@ -454,7 +514,6 @@ struct Executor::Impl {
     int w = 0, h = 0;
     uint32_t argb = 0;
     SDL_Texture* tex = nullptr;
-    std::vector<uint32_t> px;
   } veil;
 
   SDL_Texture* VeilOf(int w, int h, uint32_t argb) {
@@ -468,8 +527,12 @@ struct Executor::Impl {
     veil.w = w;
     veil.h = h;
     veil.argb = argb;
-    veil.px.assign(static_cast<size_t>(w) * static_cast<size_t>(h), argb);
-    SDL_UpdateTexture(veil.tex, nullptr, veil.px.data(), w * 4);
+    // Filled a band of rows at a time: the colour is all the veil needs to remember.
+    std::vector<uint32_t> band(static_cast<size_t>(w) * std::min(h, 64), argb);
+    for (int y0 = 0; y0 < h; y0 += 64) {
+      SDL_Rect rows{0, y0, w, std::min(64, h - y0)};
+      SDL_UpdateTexture(veil.tex, &rows, band.data(), w * 4);
+    }
     return veil.tex;
   }
 
@@ -568,6 +631,9 @@ Executor::Executor(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
   impl_->r = renderer;
   SDL_RendererInfo info{};
   impl_->prescale = SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::string(info.name) == "software";
+  // A window's executor lives as long as the game and keeps its textures; offscreen ones
+  // (screenshots) are short-lived and would only make the pixels again.
+  impl_->forgetPixels = SDL_RenderGetWindow(renderer) != nullptr;
 }
 Executor::~Executor() = default;
 
@@ -591,7 +657,7 @@ void Executor::Run(const DrawList& list, int w, int h, const Rect* region) {
   const Rect view{0, 0, static_cast<float>(w) / m.pixelScale, static_cast<float>(h) / m.pixelScale};
   std::vector<const Sprite*> unpainted;
   for (const DrawCmd& c : list.commands())
-    if (c.kind == DrawCmd::image && c.sprite && !c.sprite->painted() && c.dst.Overlaps(view))
+    if (c.kind == DrawCmd::image && c.sprite && !c.sprite->painted() && !m.HasTexture(c.sprite.get()) && c.dst.Overlaps(view))
       unpainted.push_back(c.sprite.get());
   if (!unpainted.empty()) PaintTogether(unpainted);
   for (const DrawCmd& c : list.commands()) {
@@ -612,6 +678,7 @@ void Executor::Run(const DrawList& list, int w, int h, const Rect* region) {
   }
   m.hasRegion = false;
   SDL_RenderSetClipRect(m.r, nullptr);
+  m.ForgetUploaded();
   if (++m.runs % 600 == 0) m.Sweep();
   m.stats.textures = m.sprites.size();
   m.stats.textTextures = m.textLru.size();

@@ -80,7 +80,7 @@ const std::map<std::string, Size>& Expected() {
                               "particle_purple", "particle_ice", "particle_rock", "particle_cookie"})
             s[n] = {24, 24};
         for (const char* n : {"coin", "energy"}) s[n] = {48, 48};
-        for (const char* n : {"background_1", "background_2", "background_3"}) s[n] = {540, 960};
+        for (const char* n : {"background_1", "background_2", "background_3", "background_4"}) s[n] = {540, 960};
         s["panel"] = {256, 256};
         s["button"] = {192, 64};
         s["button_round"] = {80, 80};
@@ -93,8 +93,9 @@ const std::map<std::string, Size>& Expected() {
         s["alert_panel"] = {440, 150};
         s["lose_badge"] = {128, 128};
         s["button_pause"] = {80, 80};
-        for (const char* n : {"map_tile_1", "map_tile_2", "map_tile_3"}) s[n] = {540, 960};
+        for (const char* n : {"map_tile_1", "map_tile_2", "map_tile_3", "map_tile_4"}) s[n] = {540, 960};
         for (const char* n : {"level_locked", "level_open", "level_done"}) s[n] = {112, 112};
+        for (const char* n : {"world_sign_1", "world_sign_2", "world_sign_3", "world_sign_4"}) s[n] = {244, 150};
         for (const char* n : {"icon_gear", "icon_heart", "icon_home", "icon_cart"}) s[n] = {64, 64};
         for (const char* n : {"add_button_on", "add_button_off"}) s[n] = {56, 56};
         s["menu_ribbon"] = {480, 150};
@@ -212,19 +213,23 @@ TEST(Art, MapButtonsShowTheirState) {
     EXPECT_LT(HueDistance(Hue(done), 45), 15.0) << "completed is golden";
 }
 
-TEST(Art, BackgroundsAreOpaqueAndEachHasItsOwnMood) {
-    std::vector<Rgba> means;
-    for (const char* name : {"background_1", "background_2", "background_3"}) {
-        const Pixmap& pm = Sprite(name);
-        EXPECT_TRUE(std::all_of(pm.rgba.begin(), pm.rgba.end(), [](uint32_t p) { return (p & 0xFF) == 0xFF; })) << name;
-        means.push_back(MeanColour(pm));
-    }
-    for (size_t i = 0; i < means.size(); ++i)
-        for (size_t j = i + 1; j < means.size(); ++j) {
-            const double d = std::fabs(means[i].r - means[j].r) + std::fabs(means[i].g - means[j].g) +
-                             std::fabs(means[i].b - means[j].b);
-            EXPECT_GT(d, 0.15) << i << " vs " << j;
+TEST(Art, BackgroundsAndMapGroundsAreOpaqueAndEachWorldHasItsOwnMood) {
+    // Each world's backdrop, and each world's ground on the map, must tell the worlds apart.
+    for (const char* prefix : {"background_", "map_tile_"}) {
+        std::vector<Rgba> means;
+        for (int w = 1; w <= 4; ++w) {
+            const std::string name = prefix + std::to_string(w);
+            const Pixmap& pm = Sprite(name);
+            EXPECT_TRUE(std::all_of(pm.rgba.begin(), pm.rgba.end(), [](uint32_t p) { return (p & 0xFF) == 0xFF; })) << name;
+            means.push_back(MeanColour(pm));
         }
+        for (size_t i = 0; i < means.size(); ++i)
+            for (size_t j = i + 1; j < means.size(); ++j) {
+                const double d = std::fabs(means[i].r - means[j].r) + std::fabs(means[i].g - means[j].g) +
+                                 std::fabs(means[i].b - means[j].b);
+                EXPECT_GT(d, 0.15) << prefix << i + 1 << " vs " << prefix << j + 1;
+            }
+    }
 }
 
 TEST(Art, PixelsPerUnitMatchesCellSize) { EXPECT_EQ(qy::art::PixelsPerUnit(), 100); }

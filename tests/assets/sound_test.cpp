@@ -24,7 +24,7 @@ const Pcm& Clip(const std::string& name) {
 
 const std::vector<std::string> kEffects{"clickOpen", "clickClose", "stone",  "iceCrush",
                                         "candyCrush", "coins",     "swipe", "cookiePop"};
-const std::vector<std::string> kMusic{"music_1", "music_2", "music_3"};
+const std::vector<std::string> kMusic{"music_1", "music_2", "music_3", "music_4"};
 
 double Seconds(const Pcm& p) { return static_cast<double>(p.samples.size()) / p.channels / p.sampleRate; }
 int Peak(const Pcm& p) {
@@ -63,7 +63,7 @@ TEST(Sound, CatalogueListsEveryClipOnce) {
 
 TEST(Sound, UnknownNameThrows) {
     EXPECT_THROW(qy::sound::MakeClip("boing"), std::invalid_argument);
-    EXPECT_THROW(qy::sound::MakeClip("music_4"), std::invalid_argument);
+    EXPECT_THROW(qy::sound::MakeClip("music_5"), std::invalid_argument);
 }
 
 TEST(Sound, EveryClipIsWellFormed) {
@@ -123,6 +123,15 @@ TEST(Sound, MusicTracksHaveDifferentTempos) {
     std::set<long> lengths;
     for (const auto& name : kMusic) lengths.insert(std::lround(Seconds(Clip(name)) * 1000));
     EXPECT_EQ(lengths.size(), kMusic.size());
+}
+
+TEST(Sound, MusicTracksPlayAtALikeLoudness) {
+    // Switching worlds must not make the music jump louder or softer: every track's RMS level
+    // within 3 dB of every other's.
+    std::vector<double> db;
+    for (const auto& name : kMusic) db.push_back(20 * std::log10(Rms(Clip(name), 0, Frames(Clip(name)))));
+    const auto [lo, hi] = std::minmax_element(db.begin(), db.end());
+    EXPECT_LE(*hi - *lo, 3.0) << kMusic[size_t(lo - db.begin())] << " vs " << kMusic[size_t(hi - db.begin())];
 }
 
 TEST(Sound, CrunchyEffectsHaveTheirCharacter) {

@@ -38,7 +38,7 @@ TEST(MusicStream, ALoopReachesTheDeviceAsItsOwnSamplesResampled) {
 
   Engine e;
   auto src = e.CreateObject("Music")->AddComponent<AudioSource>();
-  src->clip = Assets::Clip("music_3");
+  src->clip = Assets::Clip("music_4");
   src->loop = true;
   src->Play();
   EXPECT_TRUE(src->isPlaying()) << "playing while its samples are still being made";
@@ -63,7 +63,7 @@ TEST(MusicStream, ALoopReachesTheDeviceAsItsOwnSamplesResampled) {
   std::vector<int16_t> heard = hear();
   std::filesystem::remove(out);
 
-  auto pcm = Assets::Generate("music_3");
+  auto pcm = Assets::Generate("music_4");
   ASSERT_TRUE(pcm);
   ASSERT_EQ(pcm->sampleRate, 22050);
   ASSERT_EQ(pcm->channels, 2);

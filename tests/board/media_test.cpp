@@ -19,10 +19,25 @@ class Media : public BoardFixture {
 };
 
 TEST_F(Media, TheLevelsRangePicksMusicAndPicture) {
-  LoadLevel(5);  // the scene's ranges: 1-3, 4-6, 7+
+  LoadLevel(20);  // the scene's worlds: 1-15, 16-30, 31-45, 46+
   EXPECT_EQ(Music()->clip, gc().worldMedias[1].BackgroundMusic);
   EXPECT_EQ(Back(), gc().worldMedias[1].BackgroundImage);
   EXPECT_TRUE(Music()->isPlaying());
+}
+
+TEST_F(Media, EachWorldOfFifteenLevelsHasItsOwnPictureAndMusic) {
+  // The first and last level of every world, and one past the packaged sixty.
+  const std::pair<int, int> cases[] = {{1, 1}, {15, 1}, {16, 2}, {30, 2}, {31, 3}, {45, 3}, {46, 4}, {60, 4}, {61, 4}};
+  for (auto [level, world] : cases) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    LoadLevel(level);
+    const std::string n = std::to_string(world);
+    ASSERT_TRUE(Music()->clip);
+    EXPECT_EQ(Music()->clip->name, "music_" + n);
+    ASSERT_TRUE(Back());
+    EXPECT_EQ(Back()->name, "background_" + n);
+    EXPECT_TRUE(Music()->isPlaying());
+  }
 }
 
 TEST_F(Media, RulesOfTheRangeWalk) {
@@ -52,7 +67,7 @@ TEST_F(Media, RulesOfTheRangeWalk) {
 TEST_F(Media, MusicSwitchedOffStaysOff) {
   // The player turned music off earlier; a level start never plays it.
   qy::Settings::SetString("music", "dis");
-  LoadLevel(5);
+  LoadLevel(20);
   EXPECT_FALSE(Music()->isPlaying());
   EXPECT_EQ(Music()->clip, gc().worldMedias[1].BackgroundMusic);
 }

@@ -26,7 +26,7 @@ struct SpriteCase {
 constexpr SpriteCase kSprites[] = {
     {"candy_red", 96, 96, 0x4e6e8637d7b7f345ull},      {"ice", 96, 96, 0x60ad0ef1b8856e7full},
     {"cell_mask", 100, 100, 0x1a71d40d02c0ba43ull},    {"popup_panel", 460, 560, 0x8a8d4467e71bb91eull},
-    {"background_3", 540, 960, 0xbe12841fbf96b48full}, {"button", 192, 64, 0x386b2b1cdcb4b7bfull},
+    {"background_3", 540, 960, 0xbcdcdd97cd518facull}, {"button", 192, 64, 0x386b2b1cdcb4b7bfull},
     {"star_on", 64, 64, 0x3a17cc3d861467fcull},
 };
 
@@ -41,7 +41,7 @@ constexpr ClipCase kClips[] = {
     {"candyCrush", 44100, 2, 30870, 0x6bbf471b60c98570ull},
     {"coins", 44100, 2, 52920, 0xa2719eaa50c58714ull},
     {"music_1", 22050, 2, 705600, 0x0436f720796f9e25ull},
-    {"music_3", 22050, 2, 460174, 0x55025d74b646592full},
+    {"music_4", 22050, 2, 460174, 0x55025d74b646592full},
 };
 
 }  // namespace
