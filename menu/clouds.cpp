@@ -14,6 +14,7 @@ CloudMoves::CloudMoves(const qy::Ref<qy::Object>& cloud_, const qy::Ref<qy::Obje
                        float speed_)
     : cloud(cloud_), left(left_) {
   cloud->SetParent(parent, false);
+  cloud->SetAmbient(true);
   rect = cloud->GetComponent<qy::RectTransform>();
   float x = float(left ? qy::Random::Range(-600, -150) : qy::Random::Range(150, 600));
   rect->anchoredPosition = {x, yPos};
@@ -34,6 +35,7 @@ void CloudMoves::Move(float dt) {
 }
 
 void Cloud::OnBegin() {
+  object().SetAmbient(true);
   if (auto cam = qy::Camera::main()) mainCameraPos = cam->object().position();
   rect = object().GetComponent<qy::RectTransform>();
 }

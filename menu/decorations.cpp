@@ -9,6 +9,7 @@
 namespace game {
 
 void StarFlicker::OnBegin() {
+  object().SetAmbient(true);
   rect = object().GetComponent<qy::RectTransform>();
   maxSize = rect->rect().w;
   minSize = maxSize * scaler;
@@ -29,13 +30,18 @@ void StarFlicker::OnFrame() {
   r->SetSize(size);
 }
 
-void ComingSoonAnim::OnBegin() { rect = object().GetComponent<qy::RectTransform>(); }
+void ComingSoonAnim::OnBegin() {
+  object().SetAmbient(true);
+  rect = object().GetComponent<qy::RectTransform>();
+}
 
 void ComingSoonAnim::OnFrame() {
   auto* r = rect.TryGet();
   if (!r) return;
-  x += float(qy::Time::deltaTime());
-  r->anchoredPosition.y += 0.5f * std::sin(x);
+  float dt = float(qy::Time::deltaTime());
+  x += dt;
+  // 0.5 a frame at 60 frames a second, whatever the frame rate: the bob keeps its reach.
+  r->anchoredPosition.y += 0.5f * std::sin(x) * dt * 60;
 }
 
 }  // namespace game

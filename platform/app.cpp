@@ -26,6 +26,7 @@ const char* kUsage =
     "  --frame-time S      seconds per frame in headless mode, 0.0001 to 1 (default 1/60)\n"
     "  --level N           start in the Game scene with level N\n"
     "  --scene NAME        start in the scene NAME (Menu, Game, Gallery)\n"
+    "  --map               start in the Menu scene on the level map, as after a level\n"
     "  --clock-offset S    shift the local date-time by S seconds, within the years 1 to 9999\n"
     "  --help, --version   print and exit\n";
 
@@ -75,6 +76,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       } else if (a == "--scene") {
         if (!value(o.scene) || o.scene.empty()) return fail("--scene needs a scene name");
         o.sceneGiven = true;
+      } else if (a == "--map") {
+        o.map = true;
       } else if (a == "--clock-offset") {
         if (!value(v)) return fail("--clock-offset needs seconds");
         const Clock::Range range = Clock::OffsetRange();
@@ -86,6 +89,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail(e.what());
     }
   }
+  if (o.map && (o.level || (o.sceneGiven && o.scene != "Menu"))) return fail("--map opens the Menu scene: not with --level or another --scene");
   r.options = o;
   return r;
 }

@@ -19,6 +19,7 @@ struct AppOptions {
   std::optional<int> level;
   std::string scene = "Menu";
   bool sceneGiven = false;
+  bool map = false;       // --map: the Menu scene opens on the level map
   double clockOffset = 0;
 };
 

@@ -86,10 +86,17 @@ Object* Engine::NewObject(std::string name, bool isTemplate) {
 Ref<Object> Engine::CreateObject(std::string name) { return NewObject(std::move(name), false)->ref(); }
 Ref<Object> Engine::CreateTemplate(std::string name) { return NewObject(std::move(name), true)->ref(); }
 
+bool Engine::HasAmbientMotion() const {
+  for (auto& o : objects_)
+    if (o->ambient() && !o->isTemplate() && o->activeInHierarchy()) return true;
+  return false;
+}
+
 Object* Engine::CloneTree(const Object& src, Object* parent) {
   Object* o = NewObject(src.name(), false);
   o->tag_ = src.tag_;
   o->active_ = src.active_;
+  o->ambient_ = src.ambient_;
   o->localPosition_ = src.localPosition_;
   o->localScale_ = src.localScale_;
   if (parent) {

@@ -122,6 +122,9 @@ class Engine {
   // 0 when something needs every frame (input, a begin, a scene load, a routine waiting for a
   // frame or polling a condition), the nearest timed wait otherwise, infinity when none.
   double SecondsUntilDue() const;
+  // Whether an active object is in ambient motion (Object::ambient): it moves every frame, though
+  // its frames may be shown at a lower rate.
+  bool HasAmbientMotion() const;
   void ResumeRoutine(RoutineState* s);
 
  private:

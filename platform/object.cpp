@@ -17,6 +17,12 @@ Object::~Object() {
     if (c->life_) c->life_->alive = false;
 }
 
+bool Object::ambientInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o->ambient_) return true;
+  return false;
+}
+
 bool Object::activeInHierarchy() const {
   if (!life_->alive) return false;
   // Anything inside a template sleeps with it: only copies are stepped, drawn or found.

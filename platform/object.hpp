@@ -36,6 +36,13 @@ class Object {
   bool activeInHierarchy() const;
   void SetActive(bool on);
 
+  // [SECTION] Ambient motion: the object moves for its looks alone (a drifting cloud, a pulsing
+  // star), so the window may show its changes at a lower rate than the game's own motion.
+  // Children share it.
+  bool ambient() const { return ambient_; }
+  void SetAmbient(bool on) { ambient_ = on; }
+  bool ambientInHierarchy() const;
+
   // [SECTION] Transform (no rotation: the game is flat)
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) { localPosition_ = p; }
@@ -125,6 +132,7 @@ class Object {
   std::string scene_;
   bool isTemplate_ = false;
   bool active_ = true;
+  bool ambient_ = false;
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
   Object* parent_ = nullptr;

@@ -9,6 +9,7 @@
 #include "data/progress_automation.hpp"
 #include "data/scene_connect.hpp"
 #include "data/startup.hpp"
+#include "menu/menu.hpp"
 #include "menu/menu_automation.hpp"
 #include "platform/engine.hpp"
 #include "platform/files.hpp"
@@ -78,6 +79,8 @@ int Boot(qy::Engine& engine, const qy::AppOptions& opt) {
     RunStartUp(engine);
     if (int rc = HandOverLevel(*level); rc != 0) return rc;
   }
+  // The map, as the menu shows it on coming back from a level.
+  if (opt.map) Menu::firstOpen = false;
   engine.LoadSceneNow(first);
   return 0;
 }

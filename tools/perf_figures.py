@@ -7,8 +7,10 @@ For each run it measures
   headless   start of `quimbly --headless --level 9` to its answer to the first command
   window     start of the game in a window (a private Xvfb display, software renderer, dummy
              audio) to its first frame on screen; the CPU share of one core while it is left
-             alone on level 9 and on the map; its peak resident memory (VmHWM)
-and prints the median [min-max] of each. Needs python3, and Xvfb for the window figures.
+             alone on level 9, on the main menu and on the map (Play pressed with xdotool); its
+             peak resident memory (VmHWM)
+and prints the median [min-max] of each. Needs python3, Xvfb (and xdotool for the map) for the
+window figures.
 Figures on shared machines move from run to run: compare runs made side by side.
 """
 import argparse
@@ -62,7 +64,22 @@ def start_display():
     return xvfb, ":" + number
 
 
-def window_run(game, display, user, args, settle, sample):
+# Where the main menu's Play button sits in the 540 x 960 window.
+PLAY_AT = (270, 610)
+
+
+def press(display, at):
+    """Clicks at a point of the game's window once it is shown; False without xdotool."""
+    if not shutil.which("xdotool"):
+        return False
+    env = dict(os.environ, DISPLAY=display)
+    r = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Quimbly", "mousemove", "--window",
+                        "%1", str(at[0]), str(at[1]), "click", "1"], env=env, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+    return r.returncode == 0
+
+
+def window_run(game, display, user, args, settle, sample, click=None):
     env = dict(os.environ, DISPLAY=display, SDL_RENDER_DRIVER="software", SDL_AUDIODRIVER="dummy")
     t0 = time.monotonic()
     p = subprocess.Popen([game, *args, "--user-dir", user], env=env, stdout=subprocess.DEVNULL,
@@ -75,6 +92,12 @@ def window_run(game, display, user, args, settle, sample):
                 first["ms"] = (time.monotonic() - t0) * 1000
 
     threading.Thread(target=watch, daemon=True).start()
+    if click:
+        time.sleep(1.5)  # the menu's fade-in
+        if not press(display, click):
+            p.terminate()
+            p.wait(timeout=20)
+            return first.get("ms"), None, None
     time.sleep(settle)
     c0, w0 = cpu_ticks(p.pid), time.monotonic()
     time.sleep(sample)
@@ -110,17 +133,21 @@ def main():
             return
         xvfb, display = start_display()
         try:
-            board, menu = [], []
+            board, menu, level_map = [], [], []
             for k in range(a.runs):
                 board.append(window_run(a.game, display, os.path.join(work, f"b{k}"), ["--level", "9", "--seed", "3"],
                                         a.settle, a.sample))
                 menu.append(window_run(a.game, display, os.path.join(work, f"m{k}"), ["--seed", "3"], a.settle, a.sample))
+                level_map.append(window_run(a.game, display, os.path.join(work, f"p{k}"), ["--seed", "3"], a.settle,
+                                            a.sample, click=PLAY_AT))
             print(summary("first frame, level 9", [r[0] for r in board], "ms"))
             print(summary("rest CPU, level 9", [r[1] for r in board], "% of a core"))
             print(summary("peak memory, level 9", [r[2] / 1024 for r in board], "MB"))
-            print(summary("first frame, map", [r[0] for r in menu], "ms"))
-            print(summary("rest CPU, map", [r[1] for r in menu], "% of a core"))
-            print(summary("peak memory, map", [r[2] / 1024 for r in menu], "MB"))
+            print(summary("first frame, main menu", [r[0] for r in menu], "ms"))
+            print(summary("rest CPU, main menu", [r[1] for r in menu], "% of a core"))
+            print(summary("peak memory, main menu", [r[2] / 1024 for r in menu], "MB"))
+            print(summary("rest CPU, map", [r[1] for r in level_map], "% of a core"))
+            print(summary("peak memory, map", [r[2] / 1024 for r in level_map if r[2]], "MB"))
         finally:
             xvfb.terminate()
             xvfb.wait()

@@ -9,8 +9,13 @@ namespace qy {
 
 Ref<Camera> Camera::main() {
   if (!Engine::HasCurrent()) return {};
-  for (auto& c : Engine::Current().FindObjectsOfType<Camera>())
-    if (c->enabled()) return c;
+  // The first enabled one in creation order; the search stops there (it runs several times a
+  // frame, and the camera is usually among a scene's first objects).
+  for (auto& o : Engine::Current().objects()) {
+    if (!o->alive() || o->isTemplate() || !o->activeInHierarchy()) continue;
+    for (auto& c : o->GetComponents<Camera>())
+      if (c->enabled()) return c;
+  }
   return {};
 }
 

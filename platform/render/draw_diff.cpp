@@ -41,6 +41,23 @@ bool SameFrame(const DrawList& a, const DrawList& b) {
   return true;
 }
 
+size_t FirstChange(const DrawList& now, const DrawList& before) {
+  if (!(now.background == before.background) || now.size() != before.size()) return 0;
+  for (size_t k = 0; k < now.size(); ++k)
+    if (!SameCommand(now.commands()[k], before.commands()[k])) return k;
+  return now.size();
+}
+
+bool OnlyAmbientChanged(const DrawList& now, const DrawList& before) {
+  if (!(now.background == before.background) || now.size() != before.size()) return false;
+  for (size_t k = 0; k < now.size(); ++k) {
+    const DrawCmd& a = now.commands()[k];
+    const DrawCmd& b = before.commands()[k];
+    if ((!a.ambient || !b.ambient) && !SameCommand(a, b)) return false;
+  }
+  return true;
+}
+
 std::optional<Rect> ChangedRegion(const DrawList& now, const DrawList& before, int w, int h) {
   if (!(now.background == before.background) || now.size() != before.size()) return std::nullopt;
   Rect r;

@@ -10,6 +10,11 @@ namespace qy {
 
 bool SameCommand(const DrawCmd& a, const DrawCmd& b);
 bool SameFrame(const DrawList& a, const DrawList& b);
+// The index of the first command that differs between two frames (their size when none does);
+// 0 when they differ in shape.
+size_t FirstChange(const DrawList& now, const DrawList& before);
+// True when two frames of the same shape differ at most in commands of ambient motion.
+bool OnlyAmbientChanged(const DrawList& now, const DrawList& before);
 
 // The part of a w x h window that differs between two frames of the same shape, in whole
 // pixels (empty when nothing does); none when most of it changed, so a full redraw is as

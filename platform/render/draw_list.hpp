@@ -2,6 +2,7 @@
 // renderers and the UI canvas and executed by the backend (an SDL renderer for the window,
 // a software renderer on an offscreen surface for headless screenshots).
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct DrawCmd {
   // Short-lived pieces at many sizes (particles): drawn scaled as they are, never given a
   // scaled copy of their own that would push the lasting pictures out of the cache.
   bool transient = false;
+  // Drawn for an object in ambient motion (Object::ambient), on whole pixels: a frame whose
+  // only changes are such commands may be shown at a lower rate.
+  bool ambient = false;
   // label
   std::string text;
   int fontSize = 24;
@@ -35,6 +39,12 @@ struct DrawCmd {
   TextAlign align = TextAlign::center;
   TextVAlign valign = TextVAlign::middle;
 };
+
+// A box on whole window pixels, rounded as the window draws a picture (nearest corner, size
+// rounded up): motion that stays within a pixel then leaves the frame unchanged.
+inline Rect SnapToPixels(const Rect& r) {
+  return {std::round(r.x), std::round(r.y), std::ceil(r.w - 0.01f), std::ceil(r.h - 0.01f)};
+}
 
 class DrawList {
  public:

@@ -76,6 +76,8 @@ void BuildWorldLayer(Engine& engine, DrawList& out) {
     c.src = {0, 0, static_cast<float>(sr->sprite->width), static_cast<float>(sr->sprite->height)};
     c.dst = dst;
     c.color = sr->color;
+    c.ambient = sr->object().ambientInHierarchy();
+    if (c.ambient) c.dst = SnapToPixels(c.dst);
     if (sr->visibleInsideMask) {
       c.masked = true;
       for (const Rect& m : masks)

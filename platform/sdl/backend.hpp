@@ -52,6 +52,19 @@ class OffscreenTarget {
   Executor* executor_ = nullptr;
 };
 
+// What the window loop has done since it opened the window (tests, the closing log line).
+struct WindowStats {
+  long long steps = 0;          // frames stepped
+  long long drawn = 0;          // frames drawn and presented
+  long long drawnInPart = 0;    // of those, redrawn only where they changed
+  long long rests = 0;          // waits with nothing due
+  long long ambientWaits = 0;   // waits between frames of ambient motion
+};
+WindowStats CurrentWindowStats();
+// How many of the window's pixels differ from a full redraw of the frame it shows; -1 when no
+// window loop runs. For tests, between the loop's frames (from a step).
+long long WindowPixelsOffFullRedraw();
+
 // Decodes a PNG into 0xRRGGBBAA pixels (what Assets uses for replacement art).
 bool DecodePng(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgba, std::string& error);
 

@@ -80,6 +80,7 @@ struct ScaledTexture {
   SDL_Rect src{};
   int w = 0, h = 0;
   uint32_t tint = 0xFFFFFF;  // 0xRRGGBB baked in: untinted blits take the renderer's fast path
+  uint8_t alpha = 255;       // baked in too: blits without an alpha modulation are faster
   SDL_Texture* tex = nullptr;
   long long used = 0;
   bool opaque = false;  // every pixel fully opaque: copied without blending
@@ -271,12 +272,12 @@ struct Executor::Impl {
   std::vector<const Sprite*> uploaded;  // this run, for Forget at its end
 
   // The sprite's region at w x h output pixels, made on first use.
-  SDL_Texture* ScaledOf(const SpriteRef& sp, SDL_Rect src, int w, int h, uint32_t tint) {
+  SDL_Texture* ScaledOf(const SpriteRef& sp, SDL_Rect src, int w, int h, uint32_t tint, uint8_t alpha = 255) {
     SpriteTexture& entry = EntryOf(sp);
     if (entry.failed) return nullptr;
     auto& list = entry.scaled;
     for (auto& sc : list)
-      if (sc.w == w && sc.h == h && sc.tint == tint && sc.src.x == src.x && sc.src.y == src.y && sc.src.w == src.w && sc.src.h == src.h) {
+      if (sc.w == w && sc.h == h && sc.tint == tint && sc.alpha == alpha && sc.src.x == src.x && sc.src.y == src.y && sc.src.w == src.w && sc.src.h == src.h) {
         sc.used = runs;
         lastOpaque = sc.opaque;
         return sc.tex;
@@ -289,13 +290,15 @@ struct Executor::Impl {
     auto pixels = sp->pixels();
     if (!pixels || pixels->size() < static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) return nullptr;
     std::vector<uint32_t> px = Resample(*pixels, sp->width, src, w, h, tint);
+    if (alpha < 255)
+      for (uint32_t& p : px) p = ((p >> 24) * alpha / 255) << 24 | (p & 0xFFFFFF);  // as the blit modulates
     uploaded.push_back(sp.get());
     SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     bool opaque = std::all_of(px.begin(), px.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
-    list.push_back({src, w, h, tint, tex, runs, opaque});
+    list.push_back({src, w, h, tint, alpha, tex, runs, opaque});
     lastOpaque = opaque;
     return tex;
   }
@@ -403,8 +406,9 @@ struct Executor::Impl {
           size_t sp = para.find(' ', p);
           std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
           std::string trial = cur.empty() ? word : cur + " " + word;
+          // A line's first word stays on it whatever its width: no need to measure.
           int tw = 0, th = 0;
-          TTF_SizeUTF8(font, trial.c_str(), &tw, &th);
+          if (!cur.empty()) TTF_SizeUTF8(font, trial.c_str(), &tw, &th);
           if (!cur.empty() && tw / pixelScale > maxW) {
             lines.push_back(cur);
             cur = word;
@@ -490,9 +494,11 @@ struct Executor::Impl {
       int tw = static_cast<int>(std::ceil(c.dst.w - 0.01f)), th = static_cast<int>(std::ceil(c.dst.h - 0.01f));
       if (tw <= 0 || th <= 0) return;
       uint32_t tint = (uint32_t{Byte(c.color.r)} << 16) | (uint32_t{Byte(c.color.g)} << 8) | Byte(c.color.b);
-      if ((tw != src.w || th != src.h || tint != 0xFFFFFF) && tw * th <= 1 << 20 && !c.transient) {
-        if (SDL_Texture* sc = ScaledOf(c.sprite, src, tw, th, tint)) {
-          SDL_SetTextureAlphaMod(sc, Byte(c.color.a));
+      // Ambient motion keeps its alpha (a see-through cloud drifting): it goes into the copy.
+      const uint8_t baked = c.ambient ? Byte(c.color.a) : uint8_t{255};
+      if ((tw != src.w || th != src.h || tint != 0xFFFFFF || baked < 255) && tw * th <= 1 << 20 && !c.transient) {
+        if (SDL_Texture* sc = ScaledOf(c.sprite, src, tw, th, tint, baked)) {
+          SDL_SetTextureAlphaMod(sc, baked < 255 ? 255 : Byte(c.color.a));
           // Opaque pictures (backgrounds, panels) skip the per-pixel blend.
           SDL_SetTextureBlendMode(sc, lastOpaque && c.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
           SDL_Rect d{static_cast<int>(x0), static_cast<int>(y0), tw, th};
@@ -642,34 +648,43 @@ void Executor::SetPixelScale(float s) { impl_->pixelScale = s > 0 ? s : 1.0f; }
 const Executor::Stats& Executor::stats() const { return impl_->stats; }
 
 void Executor::Run(const DrawList& list, int w, int h, const Rect* region) {
+  RunPart(list, w, h, region, 0, list.size());
+}
+
+void Executor::RunPart(const DrawList& list, int w, int h, const Rect* region, size_t first, size_t end) {
   Impl& m = *impl_;
   m.stats = {};
   m.hasRegion = region != nullptr;
   if (region) m.region = Impl::ToSdl(*region);
   m.SetClip(nullptr);
-  const Color& bg = list.background;
-  SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(m.r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  if (region) SDL_RenderFillRect(m.r, &m.region);
-  else SDL_RenderClear(m.r);
+  end = std::min(end, list.size());
+  if (first == 0) {
+    const Color& bg = list.background;
+    SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    if (region) SDL_RenderFillRect(m.r, &m.region);
+    else SDL_RenderClear(m.r);
+  }
   // Off the target nothing is drawn, and nothing needs a scaled copy or a text texture made
   // (pop-ups parked off screen, for one). Labels may spill past their box.
   const Rect view{0, 0, static_cast<float>(w) / m.pixelScale, static_cast<float>(h) / m.pixelScale};
   std::vector<const Sprite*> unpainted;
-  for (const DrawCmd& c : list.commands())
-    if (c.kind == DrawCmd::image && c.sprite && !c.sprite->painted() && !m.HasTexture(c.sprite.get()) && c.dst.Overlaps(view))
+  const DrawCmd* cmds = list.commands().data();
+  for (const DrawCmd* it = cmds + first; it < cmds + end; ++it)
+    if (const DrawCmd& c = *it; c.kind == DrawCmd::image && c.sprite && !c.sprite->painted() && !m.HasTexture(c.sprite.get()) &&
+                                c.dst.Overlaps(view))
       unpainted.push_back(c.sprite.get());
   if (!unpainted.empty()) PaintTogether(unpainted);
-  for (const DrawCmd& c : list.commands()) {
+  for (const DrawCmd* it = cmds + first; it < cmds + end; ++it) {
+    const DrawCmd& c = *it;
+    // Off the view or the region a command has nothing to draw; labels may spill past their box.
+    Rect reach = c.dst;
     if (c.kind == DrawCmd::label) {
       float spill = static_cast<float>(c.fontSize) * 2;
-      Rect grown{c.dst.x - spill, c.dst.y - spill, c.dst.w + 2 * spill, c.dst.h + 2 * spill};
-      if (!grown.Overlaps(view)) continue;
-    } else if (!c.dst.Overlaps(view)) {
-      continue;
+      reach = {c.dst.x - spill, c.dst.y - spill, c.dst.w + 2 * spill, c.dst.h + 2 * spill};
     }
-    // Outside the region a command has nothing to draw; labels may spill past their box.
-    if (region && c.kind != DrawCmd::label && !c.dst.Overlaps(*region)) continue;
+    if (!reach.Overlaps(view)) continue;
+    if (region && !reach.Overlaps(*region)) continue;
     switch (c.kind) {
       case DrawCmd::image: m.Image(c, w, h); break;
       case DrawCmd::fill: m.Fill(c, w, h); break;

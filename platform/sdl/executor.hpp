@@ -28,6 +28,9 @@ class Executor {
   // Clears with the list's background and draws every command; logical size w x h. With a
   // region, only the pixels inside it are cleared and drawn, the rest is left as it was.
   void Run(const DrawList& list, int w, int h, const Rect* region = nullptr);
+  // Only the commands [first, end): from first > 0 over what is there already (the picture of
+  // the commands before first), without clearing to the background.
+  void RunPart(const DrawList& list, int w, int h, const Rect* region, size_t first, size_t end);
 
   struct Stats {
     int images = 0, fills = 0, labels = 0, pieces = 0;

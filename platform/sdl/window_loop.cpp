@@ -1,7 +1,9 @@
 // The window: an SDL window and renderer, events into the engine, one frame per loop turn,
 // and a frame-rate cap of our own (software renderers don't honour vsync; the loop never spins).
 // At rest (the picture stands still and no routine needs a frame) the loop waits for input or
-// the next timed wait instead of stepping; game time catches up with the wait afterwards.
+// the next timed wait instead of stepping; game time catches up with the wait afterwards. While
+// only ambient motion changes the picture (drifting clouds) it steps at a lower rate, and the
+// software renderer presents only the rectangles that changed.
 #include <SDL.h>
 
 #include <algorithm>
@@ -32,6 +34,8 @@ constexpr double kTargetFps = 60.0;
 constexpr double kMaxFrameTime = 0.1;
 // Frames in a row that came out unchanged before the picture counts as standing still.
 constexpr int kStillFrames = 3;
+// Frame rate while nothing but ambient motion changes the picture: slow drift looks as smooth.
+constexpr double kAmbientFps = 30.0;
 
 std::string ScreenshotPath() {
   std::time_t t = std::time(nullptr);
@@ -39,6 +43,9 @@ std::string ScreenshotPath() {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
   return Files::Join(Folders::persistentData(), std::string("screenshot-") + stamp + ".png");
 }
+
+struct Window;
+Window* current = nullptr;  // the open window, for the checks of backend.hpp
 
 struct Window {
   Engine& engine;
@@ -50,16 +57,26 @@ struct Window {
   // The software renderer keeps the window's pixels between frames, so a frame may redraw only
   // what changed; other renderers leave the back buffer undefined after presenting.
   bool keepsPixels = false;
-  long long partial = 0;
+  sdl::WindowStats stats;
   long long skipped = 0;
   int stillFrames = 0;  // frames in a row that drew nothing new
+  int quietFrames = 0;  // frames in a row that drew nothing new or only ambient motion
+  float scaleX = 1, scaleY = 1;  // drawable pixels per window pixel
+  // The picture of the commands under the lowest one that ambient motion changes (the map's
+  // ground under its clouds): a frame redrawn in part copies its rectangles from here and draws
+  // only the commands from `underCount` on.
+  SDL_Texture* under = nullptr;
+  size_t underCount = 0;  // commands it holds; 0 when it holds none
+  std::vector<SDL_Rect> presentRects;
   bool presented = false;
   int w = 540, h = 960;
   bool minimised = false, focused = true, paused = false;
   bool screenshotWanted = false;
 
-  explicit Window(Engine& e) : engine(e) {}
+  explicit Window(Engine& e) : engine(e) { current = this; }
   ~Window() {
+    current = nullptr;
+    DropUnder();
     executor.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -105,6 +122,8 @@ struct Window {
     // Draw at the drawable's resolution; lay out in logical window pixels.
     float sx = static_cast<float>(ow) / static_cast<float>(w), sy = static_cast<float>(oh) / static_cast<float>(h);
     SDL_RenderSetScale(renderer, sx, sy);
+    scaleX = sx;
+    scaleY = sy;
     executor->SetPixelScale(std::max(sx, sy));
     engine.SetScreenSize(w, h);
     dirty = true;
@@ -120,6 +139,7 @@ struct Window {
   void Render() {
     if (minimised) {
       ++stillFrames;
+      ++quietFrames;
       return;
     }
     FrameBuilder::Build(engine, list);
@@ -127,18 +147,34 @@ struct Window {
     if (!dirty && SameFrame(list, shown)) {
       ++skipped;
       ++stillFrames;
+      ++quietFrames;
       return;
     }
+    quietFrames = !dirty && OnlyAmbientChanged(list, shown) ? quietFrames + 1 : 0;
     stillFrames = 0;
     std::optional<std::vector<Rect>> regions;
     if (!dirty && keepsPixels) regions = ChangedRegions(list, shown, w, h);
     if (regions) {
-      ++partial;
-      for (const Rect& r : *regions) executor->Run(list, w, h, &r);
+      ++stats.drawnInPart;
+      size_t first = FirstChange(list, shown);
+      if (underCount > first) DropUnder();
+      if (!under && quietFrames > 0) MakeUnder(first);
+      for (const Rect& r : *regions) {
+        if (under) {
+          SDL_Rect px{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+          SDL_RenderSetClipRect(renderer, &px);
+          SDL_RenderCopy(renderer, under, &px, &px);
+          executor->RunPart(list, w, h, &r, underCount, list.size());
+        } else {
+          executor->Run(list, w, h, &r);
+        }
+      }
     } else {
+      DropUnder();
       executor->Run(list, w, h, nullptr);
     }
-    SDL_RenderPresent(renderer);
+    Present(regions ? &*regions : nullptr);
+    ++stats.drawn;
     if (!presented) {
       presented = true;
       // Read by tools/perf_figures.py: the time from start to the first picture.
@@ -146,6 +182,45 @@ struct Window {
     }
     std::swap(list, shown);
     dirty = false;
+  }
+
+  void DropUnder() {
+    if (under) SDL_DestroyTexture(under);
+    under = nullptr;
+    underCount = 0;
+  }
+
+  // Draws the first `count` commands of the frame into `under`; only where window pixels are
+  // drawable pixels, and only when something lies under the change.
+  void MakeUnder(size_t count) {
+    if (count == 0 || scaleX != 1 || scaleY != 1) return;
+    under = SDL_CreateTexture(renderer, SDL_GetWindowPixelFormat(window), SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!under) return;
+    SDL_SetTextureBlendMode(under, SDL_BLENDMODE_NONE);
+    if (SDL_SetRenderTarget(renderer, under) != 0) {
+      DropUnder();
+      return;
+    }
+    executor->RunPart(list, w, h, nullptr, 0, count);
+    SDL_SetRenderTarget(renderer, nullptr);
+    underCount = count;
+  }
+
+  // The software renderer draws straight into the window surface: after a partial redraw only
+  // the changed rectangles need to reach the screen, not the whole window.
+  void Present(const std::vector<Rect>* regions) {
+    if (regions && keepsPixels) {
+      SDL_RenderFlush(renderer);
+      if (regions->empty()) return;
+      presentRects.clear();
+      for (const Rect& r : *regions) {
+        int x0 = static_cast<int>(std::floor(r.x * scaleX)), y0 = static_cast<int>(std::floor(r.y * scaleY));
+        int x1 = static_cast<int>(std::ceil((r.x + r.w) * scaleX)), y1 = static_cast<int>(std::ceil((r.y + r.h) * scaleY));
+        presentRects.push_back({x0, y0, x1 - x0, y1 - y0});
+      }
+      if (SDL_UpdateWindowSurfaceRects(window, presentRects.data(), static_cast<int>(presentRects.size())) == 0) return;
+    }
+    SDL_RenderPresent(renderer);
   }
 
   void Pointer(InputEvent::Type type, float x, float y) {
@@ -235,16 +310,18 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
 
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kTargetFps));
   auto last = Clock::now(), started = last;
-  long long frames = 0, rests = 0;
+  sdl::WindowStats& stats = win.stats;
   double dt = 1.0 / kTargetFps;
   const double periodSeconds = std::chrono::duration<double>(period).count();
+  const auto ambientPeriod =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kAmbientFps));
   while (!engine.quitRequested()) {
     auto frameStart = Clock::now();
     SDL_Event e;
     while (SDL_PollEvent(&e)) win.Handle(e);
     if (engine.quitRequested()) break;
     engine.Step(dt);
-    ++frames;
+    ++stats.steps;
     if (win.screenshotWanted) {
       win.screenshotWanted = false;
       std::string path = ScreenshotPath();
@@ -256,13 +333,22 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
     // that ignores it would otherwise spin a core.
     auto deadline = frameStart + period;
     if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
-    if (win.stillFrames >= kStillFrames && !win.screenshotWanted && !engine.quitRequested()) {
+    if (win.quietFrames >= kStillFrames && !win.minimised && engine.HasAmbientMotion() && !win.screenshotWanted &&
+        !engine.quitRequested()) {
+      // Only ambient motion: the next frame at the ambient rate, sooner for input or a timed wait.
+      double wait = std::min(std::chrono::duration<double>(frameStart + ambientPeriod - Clock::now()).count(),
+                             engine.SecondsUntilDue() - periodSeconds);
+      if (wait > 0.001) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+        ++stats.ambientWaits;
+      }
+    } else if (win.stillFrames >= kStillFrames && !win.screenshotWanted && !engine.quitRequested()) {
       double due = engine.SecondsUntilDue() - periodSeconds;
       if (due > periodSeconds) {
         // Wake a frame early: the step after the wait is the one that resumes the routine.
         if (std::isinf(due)) SDL_WaitEvent(nullptr);
         else SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(due * 1000.0, 24.0 * 3600 * 1000))));
-        ++rests;
+        ++stats.rests;
         // The wait's time passes in a step of its own, before any input that ended it, so
         // timed waits and countdowns stay exact and nothing the input starts leaps ahead.
         auto woke = Clock::now();
@@ -282,11 +368,35 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
   if (secs > 0) {
     char line[200];
     std::snprintf(line, sizeof line,
-                  "Window closed after %lld frames in %.1f s (%.1f fps, %lld unchanged frames not redrawn, %lld redrawn in part, %lld rests)",
-                  frames, secs, frames / secs, win.skipped, win.partial, rests);
+                  "Window closed after %lld frames in %.1f s (%.1f fps, %lld unchanged frames not redrawn, %lld redrawn in part, %lld rests, %lld ambient waits)",
+                  stats.steps, secs, double(stats.steps) / secs, win.skipped, stats.drawnInPart, stats.rests, stats.ambientWaits);
     Log::Info(line);
   }
   return 0;
 }
 
+namespace sdl {
+
+WindowStats CurrentWindowStats() { return current ? current->stats : WindowStats{}; }
+
+long long WindowPixelsOffFullRedraw() {
+  if (!current || !current->presented) return -1;
+  Window& win = *current;
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(win.renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return -1;
+  auto read = [&](std::vector<uint32_t>& px) {
+    px.assign(static_cast<size_t>(ow) * static_cast<size_t>(oh), 0);
+    SDL_RenderFlush(win.renderer);
+    return SDL_RenderReadPixels(win.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), ow * 4) == 0;
+  };
+  std::vector<uint32_t> shown, full;
+  if (!read(shown)) return -1;
+  win.executor->Run(win.shown, win.w, win.h, nullptr);
+  if (!read(full)) return -1;
+  long long off = 0;
+  for (size_t k = 0; k < shown.size(); ++k) off += (shown[k] & 0xFFFFFF) != (full[k] & 0xFFFFFF);
+  return off;
+}
+
+}  // namespace sdl
 }  // namespace qy

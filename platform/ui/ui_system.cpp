@@ -56,6 +56,7 @@ struct Node {
   bool clipped = false;
   Rect clip;             // window pixels, when clipped
   bool visible = true;   // not wholly clipped away
+  bool ambient = false;  // in ambient motion, itself or through a parent
   Look look;
 };
 
@@ -77,6 +78,7 @@ void Visit(Object& o, const UiPlacement& parent, const Node& up, bool isRoot, st
   if (!o.alive() || !o.activeSelf()) return;
   Node n = up;
   n.obj = &o;
+  n.ambient = up.ambient || o.ambient();
   if (Slider* s = Enabled<Slider>(o)) s->UpdateVisuals();
   Vec2 extra{1, 1};
   if (Button* b = Enabled<Button>(o)) {
@@ -125,6 +127,7 @@ std::vector<Node> Walk(Engine& e) {
 void DrawImage(const Node& n, const Image& img, DrawList& out) {
   DrawCmd cmd;
   cmd.dst = n.screen;
+  cmd.ambient = n.ambient;
   cmd.color = n.look.Apply(img.color);
   if (n.clipped) cmd.clip = n.clip;
   if (img.sprite && img.sprite->width > 0 && img.sprite->height > 0) {
@@ -146,6 +149,7 @@ void DrawImage(const Node& n, const Image& img, DrawList& out) {
     cmd.src.w *= f;
   }
   if (cmd.dst.w <= 0 || cmd.dst.h <= 0 || cmd.color.a <= 0) return;
+  if (cmd.ambient) cmd.dst = SnapToPixels(cmd.dst);
   out.Add(std::move(cmd));
 }
 
@@ -154,6 +158,7 @@ void DrawText(const Node& n, const Text& t, DrawList& out) {
   DrawCmd cmd;
   cmd.kind = DrawCmd::label;
   cmd.dst = n.screen;
+  cmd.ambient = n.ambient;
   cmd.color = n.look.Apply(t.color);
   if (n.clipped) cmd.clip = n.clip;
   cmd.text = t.text;
@@ -162,6 +167,7 @@ void DrawText(const Node& n, const Text& t, DrawList& out) {
   cmd.align = t.alignment;
   cmd.valign = t.verticalAlignment;
   if (cmd.color.a <= 0) return;
+  if (cmd.ambient) cmd.dst = SnapToPixels(cmd.dst);
   out.Add(std::move(cmd));
 }
 

@@ -58,6 +58,17 @@ TEST(Boot, APlainStartOpensTheMainMenu) {
   EXPECT_NE(r.out.find("\"canvas\":\"menu\""), std::string::npos) << r.out;
 }
 
+TEST(Boot, MapOptionOpensTheMenuOnTheMapAndGoesWithNoOtherScene) {
+  auto r = Quimbly("--headless --seed 1 --map", "step 1\\nstate\\nquit\\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("\"canvas\":\"levels\""), std::string::npos) << r.out;
+  for (const char* clash : {"--map --level 2", "--scene Gallery --map"}) {
+    auto bad = Quimbly(std::string("--headless ") + clash);
+    EXPECT_EQ(bad.status, 2) << clash;
+    EXPECT_NE(bad.out.find("--map"), std::string::npos) << bad.out;
+  }
+}
+
 TEST(Boot, DataOptionReadsAnotherGameDataFile) {
   auto r = Quimbly("--headless --seed 1 --data " + std::string(QY_TEST_FIXTURES) + "/editor_export.qy --level 2", "step 1\\nstate\\nquit\\n");
   EXPECT_EQ(r.status, 0) << r.out;

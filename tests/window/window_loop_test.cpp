@@ -14,6 +14,11 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/routine.hpp"
+#include "platform/sdl/backend.hpp"
+#include "platform/ui/builders.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/ui.hpp"
+#include "platform/ui/ui_system.hpp"
 
 using namespace qy;
 
@@ -106,4 +111,74 @@ TEST(WindowLoop, SleepsAtRestResumesTimedWaitsOnTimeAndWakesOnInput) {
   ASSERT_GT(probe->pressedAt, 0) << "the press never arrived";
   EXPECT_LT(probe->pressedAt - clickAt, 0.5);
   EXPECT_LT(probe->pressDelta, 0.05);
+}
+
+namespace {
+
+// Moves its rectangle `speed` window pixels a second, every frame.
+struct Drift : Behaviour<Drift> {
+  float speed = 0;
+  void OnFrame() override {
+    auto rt = object().GetComponent<RectTransform>();
+    rt->anchoredPosition.x += speed * float(Time::deltaTime());
+  }
+};
+
+// Counts the frames stepped and drawn over a quiet second, then checks the window's pixels
+// against a full redraw and quits.
+struct Watch : Behaviour<Watch> {
+  sdl::WindowStats from, to;
+  long long pixelsOff = -2;
+  void OnBegin() override { StartRoutine(Run()); }
+  Routine Run() {
+    co_await Wait::Seconds(0.5);
+    from = sdl::CurrentWindowStats();
+    co_await Wait::Seconds(1.0);
+    to = sdl::CurrentWindowStats();
+    pixelsOff = sdl::WindowPixelsOffFullRedraw();
+    engine().RequestQuit();
+  }
+};
+
+}  // namespace
+
+// Ambient motion (a drifting cloud) is stepped at a lower rate and shown only when it moves a
+// whole pixel, redrawn and presented in part; the game's own motion keeps the full rate.
+TEST(WindowLoop, AmbientMotionStepsAtALowerRateAndShowsOnlyWholePixelMoves) {
+  if (!std::getenv("QY_WINDOW_TESTS")) GTEST_SKIP() << "needs a display; the window test runs it under Xvfb";
+  struct Case {
+    const char* what;
+    float speed;
+    bool ambient;
+    int minSteps, maxSteps, maxDrawn;
+  };
+  for (const Case& c : {Case{"fast cloud", 45, true, 20, 40, 40}, Case{"slow cloud", 8, true, 20, 40, 12},
+                        Case{"the game's own motion", 45, false, 50, 70, 70}}) {
+    Engine engine;
+    InitRendering(engine, true);
+    InitUI(engine);
+    Watch* watch = nullptr;
+    engine.RegisterScene("Sky", [&](Engine& e) {
+      e.CreateObject("Main Camera")->AddComponent<Camera>();
+      auto canvas = ui::MakeCanvas(e, "Canvas");
+      ui::MakeImage(canvas, "Ground", ui::Place::Fill(), {}, Color{0.3f, 0.6f, 0.3f, 1});
+      ui::MakeImage(canvas, "Hill", ui::Place::At({0, -200}, {300, 200}), {}, Color{0.2f, 0.4f, 0.2f, 1});
+      auto cloud = ui::MakeImage(canvas, "Cloud", ui::Place::At({-100, 100}, {120, 60}), {}, Color{1, 1, 1, 0.8f});
+      cloud->object().SetAmbient(c.ambient);
+      cloud->object().AddComponent<Drift>()->speed = c.speed;
+      watch = e.CreateObject("Watch")->AddComponent<Watch>().get();
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("Sky"));
+    AppOptions opt;
+    ASSERT_EQ(RunWindow(engine, opt), 0);
+    ShutdownRendering();
+    ASSERT_NE(watch, nullptr);
+    const long long steps = watch->to.steps - watch->from.steps, drawn = watch->to.drawn - watch->from.drawn;
+    EXPECT_GE(steps, c.minSteps) << c.what;
+    EXPECT_LE(steps, c.maxSteps) << c.what;
+    EXPECT_LE(drawn, c.maxDrawn) << c.what;
+    EXPECT_GT(drawn, 4) << c.what << ": it moves";
+    EXPECT_EQ(watch->to.drawnInPart - watch->from.drawnInPart, drawn) << c.what << ": redrawn only where it moved";
+    EXPECT_EQ(watch->pixelsOff, 0) << c.what << ": the window shows what a full redraw does";
+  }
 }

@@ -1,22 +1,19 @@
 #include "simulate.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
-#include <random>
-#include <sstream>
-#include <atomic>
 #include <poll.h>
+#include <sstream>
 #include <sys/mman.h>
 #include <sys/wait.h>
-#include <thread>
+#include <tuple>
 #include <unistd.h>
 
 #include "chart.hpp"
