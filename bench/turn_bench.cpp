@@ -153,6 +153,6 @@ void BM_LevelPlayedByBot(benchmark::State& st) {
   st.counters["moves_per_second"] = benchmark::Counter(double(moves), benchmark::Counter::kIsRate);
   st.counters["frames_per_move"] = double(frames) / double(std::max(1L, moves));
 }
-BENCHMARK(BM_LevelPlayedByBot)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelPlayedByBot)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "board/layout.hpp"
 #include "data/cell_codes.hpp"
+#include "data/cell_kinds.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,17 @@ std::string Format(const std::string& pattern, const std::vector<std::string>& a
   return out;
 }
 
+const char* NewKindLine(Save::CellKind k) {
+  switch (k) {
+    case Save::CellKind::hole: return "New: holes! Lines stop at gaps.";
+    case Save::CellKind::ice: return "New: ice! Matches crack it.";
+    case Save::CellKind::rock: return "New: rocks! Match next to them.";
+    case Save::CellKind::locked: return "New: locked tiles never move!";
+    case Save::CellKind::cookie: return "New: cookies! Match next to them.";
+  }
+  return "";
+}
+
 std::string CellName(const char* pattern, int i, int j) { return Format(pattern, {std::to_string(i), std::to_string(j)}); }
 
 qy::Vec2 SpriteSize(const qy::SpriteRef& s) { return s ? s->size() : qy::Vec2{1, 1}; }
@@ -129,6 +141,14 @@ void GameController::OnCreate() {
 
 std::string GameController::GreetingText() {
   std::string num = std::to_string(levelData ? levelData->levelNum : 0);
+  // The first level with a kind of blocker says what it does instead of a random cheer; each
+  // line is short enough that it and the level number fit the alert on two lines.
+  if (levelData && levelData->levelInfo && Save::gameData) {
+    std::string lines;
+    for (Save::CellKind k : Save::NewCellKinds(*Save::gameData, *levelData->levelInfo))
+      lines += NewKindLine(k) + std::string(" ");
+    if (!lines.empty()) return lines + "Level " + num;
+  }
   if (!startMessages.empty()) {
     const std::string& m = startMessages[size_t(qy::Random::Range(0, int(startMessages.size())))];
     return Format("{0} Level {1}", {m, num});

@@ -28,7 +28,7 @@ class DragBooster : public ::testing::Test {
     qy::Automation::ResetForTests();
     dir = (std::filesystem::temp_directory_path() / ("qy-drag-booster-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
-    // Level 9: cookies in the middle, ice on row 7, locked tiles in the bottom corners.
+    // A 9 x 9 level: cookies in the middle, ice on row 7, locked tiles in the bottom corners.
     ASSERT_TRUE(qy::Files::WriteAllText(qy::Files::Join(dir, "save.qy"),
                                         "{\"levels\":[{\"levelNum\":1,\"status\":1,\"stars\":0,\"score\":0}],\"coins_\":100,"
                                         "\"energy\":5,\"timeToRenewEnergy\":-1,\"boostersCount\":[1,0,2],\"bombBooster\":0,"
@@ -37,7 +37,7 @@ class DragBooster : public ::testing::Test {
     opt.headless = true;
     opt.userDir = dir;
     opt.level = 9;
-    qy::Folders::Configure(dir, "", "");
+    qy::Folders::Configure(dir, "", std::string(QY_TEST_FIXTURES) + "/cookie_cross.qy");
     qy::Random::Seed(5);
     qy::InitRendering(engine, false);
     qy::InitUI(engine);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "data/cell_kinds.hpp"
 #include "data/game_data.hpp"
 #include "data/scene_connect.hpp"
 #include "platform/app.hpp"
@@ -82,17 +83,28 @@ class LevelToItsEnd : public ::testing::Test {
   std::string dir;
 };
 
-// The packaged levels, and the same levels with four moves each, which the bot can't win.
-TEST_F(LevelToItsEnd, EveryPackagedLevelEndsExactlyOnce) {
+// Packaged levels, and the same levels with four moves each, which the bot can't win: the first
+// and last of every world and every level that brings in a new kind of cell.
+TEST_F(LevelToItsEnd, PackagedLevelsEndExactlyOnce) {
   const std::string packaged = qy::Files::Join(qy::Folders::assets(), "data.qy");
+  auto loaded = game::Save::LoadGameDataFile(packaged);
+  ASSERT_NE(loaded, nullptr);
+  std::vector<int> nums;
+  for (size_t k = 0; k < loaded->levels.size(); ++k) {
+    const auto& l = *loaded->levels[k];
+    const bool worldEdge = k % 15 == 0 || k % 15 == 14 || k + 1 == loaded->levels.size();
+    if (worldEdge || !game::Save::NewCellKinds(*loaded, l).empty()) nums.push_back(l.levelNum);
+  }
+  ASSERT_GE(nums.size(), 10u);
   Value data = Value::parse(qy::Files::ReadAllText(packaged).value_or("{}"));
   for (auto& l : data["levels"]) l["goals"] = 4;
   const std::string fourMoves = qy::Files::Join(dir, "four_moves.qy");
   ASSERT_TRUE(qy::Files::WriteAllText(fourMoves, data.dump()));
   int wins = 0, losses = 0;
-  for (int run = 0; run < 20; ++run) {
-    const int num = run % 10 + 1;
-    const bool short_ = run >= 10;
+  const int runs = int(nums.size()) * 2;
+  for (int run = 0; run < runs; ++run) {
+    const int num = nums[size_t(run) % nums.size()];
+    const bool short_ = run >= int(nums.size());
     SCOPED_TRACE("level " + std::to_string(num) + (short_ ? " with four moves" : ""));
     qy::Automation::ResetForTests();
     qy::AppOptions opt;
@@ -150,8 +162,8 @@ TEST_F(LevelToItsEnd, EveryPackagedLevelEndsExactlyOnce) {
     }
     EXPECT_NEAR(after["popups"][popup].get<double>(), 0, 1e-3);
   }
-  EXPECT_EQ(wins + losses, 20);
-  EXPECT_GE(losses, 10);
+  EXPECT_EQ(wins + losses, runs);
+  EXPECT_GE(losses, int(nums.size()));
 }
 
 }  // namespace

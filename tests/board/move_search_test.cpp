@@ -241,6 +241,26 @@ TEST(MoveSearch, NoMoveBoards) {
   }
 }
 
+// A cell whose candy was cleared and never refilled (below a rock) holds nothing to swap.
+TEST(MoveSearch, ACellWaitingForItsCandyIsNoSwapTarget) {
+  struct Case {
+    std::vector<std::string> rows;
+    int i, j;  // the cell left waiting
+  };
+  const Case cases[] = {
+      {{"R R -", "- - R"}, 0, 2},      // R R _ with an R below the gap
+      {{"R -", "R -", "- R"}, 2, 0},   // the same down a column
+      {{"- R -", "R - R"}, 1, 1},      // a split line whose middle waits
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.rows));
+    Grids g = GridsOf(c.rows);
+    EXPECT_TRUE(std::get<0>(board::FindOutcome(g.sweets, g.mods)));  // with a candy there, a move
+    g.sweets(c.i, c.j).candyID = CandyType::nil;
+    EXPECT_FALSE(std::get<0>(board::FindOutcome(g.sweets, g.mods)));
+  }
+}
+
 // Whether some swap of two free candies leaves a line of three through either of them.
 bool BruteForceMove(const Grids& g) {
   auto s = g.sweets;

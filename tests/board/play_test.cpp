@@ -78,7 +78,7 @@ TEST_F(Play, MovesOnThePackagedLevelsLeaveAConsistentBoard) {
   auto data = Save::LoadGameDataFile(qy::Files::Join(qy::Folders::assets(), "data.qy"), &error);
   ASSERT_TRUE(data) << error;
   int played = 0;
-  for (int num : {4, 6, 8, 10}) {
+  for (int num : {15, 30, 45, 60}) {
     SCOPED_TRACE("level " + std::to_string(num));
     // A seed whose board keeps a line-making swap through all eight moves.
     qy::Random::Seed(uint64_t(num) + 1);
@@ -116,7 +116,7 @@ TEST_F(Play, TheCrushBurstSizeLeavesASeededGameUnchanged) {
   ASSERT_TRUE(data) << error;
   std::shared_ptr<Save::Level> lvl;
   for (auto& l : data->levels)
-    if (l->levelNum == 6) lvl = l;
+    if (l->levelNum == 27) lvl = l;
   ASSERT_TRUE(lvl);
   struct Outcome {
     std::vector<std::vector<int>> boards;  // after each move, the colours in reading order

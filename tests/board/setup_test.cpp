@@ -220,6 +220,38 @@ TEST_F(BoardSetup, GreetingWithAndWithoutStartMessages) {
   EXPECT_EQ(gc().GreetingText(), "Hello Level 12");
 }
 
+// A level whose board is the first (by number) to hold a kind of blocker explains that kind;
+// every other level keeps the cheerful greeting.
+TEST_F(BoardSetup, GreetingExplainsTheKindsABoardBringsFirst) {
+  std::string error;
+  auto data = Save::LoadGameDataFile(std::string(QY_TEST_FIXTURES) + "/new_blockers.qy", &error);
+  ASSERT_NE(data, nullptr) << error;
+  const struct {
+    int level;
+    std::string greeting;
+  } cases[] = {
+      {1, "Hello Level 1"},
+      {2, "New: holes! Lines stop at gaps. Level 2"},
+      {3, "Hello Level 3"},
+      {4, "New: locked tiles never move! Level 4"},
+      {5, "New: ice! Matches crack it. "
+          "New: rocks! Match next to them. Level 5"},
+      {6, "Hello Level 6"},
+      {7, "New: cookies! Match next to them. Level 7"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Save::gameData = data;
+    const Save::Level* lvl = nullptr;
+    for (auto& l : data->levels)
+      if (l->levelNum == c.level) lvl = l.get();
+    ASSERT_NE(lvl, nullptr);
+    Load(*lvl);
+    gc().startMessages = {"Hello"};
+    EXPECT_EQ(gc().GreetingText(), c.greeting);
+  }
+}
+
 TEST_F(BoardSetup, GreetingShowsOnceTheFadeInHasEnded) {
   // Fixed colours with a move (R R G over G B R), so the set-up shows no "Refresh..." first.
   Save::Level l = MakeLevel({"? ? ?", "? ? ?", "? ? ?"});

@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 
+#include "data/cell_kinds.hpp"
 #include "data/board_text.hpp"
 #include "data/save.hpp"
 #include "platform/files.hpp"
@@ -170,9 +171,9 @@ TEST(PackagedGameData, LoadsCleanWithEveryCellCodeAndSensibleLevels) {
     EXPECT_EQ(l.levelNum, previous + 1);  // numbered 1, 2, 3, ... without gaps
     previous = l.levelNum;
     EXPECT_TRUE(Save::ValidateLevel(l).empty());
-    EXPECT_GE(l.fieldWidth, 5);
+    EXPECT_GE(l.fieldWidth, 7);
     EXPECT_LE(l.fieldWidth, 9);
-    EXPECT_GE(l.fieldHeight, 5);
+    EXPECT_GE(l.fieldHeight, 7);
     EXPECT_LE(l.fieldHeight, 9);
     sizes.insert(l.fieldWidth * 10 + l.fieldHeight);
     EXPECT_EQ(l.savedBlock.size(), static_cast<size_t>(l.fieldWidth * l.fieldHeight));  // every cell listed
@@ -191,7 +192,7 @@ TEST(PackagedGameData, LoadsCleanWithEveryCellCodeAndSensibleLevels) {
     for (auto& c : l.levelColors) (c.size() == 7 ? shortForm : longForm) |= true;
   }
   for (int32_t z = 0; z <= 12; ++z) EXPECT_TRUE(codes.count(z)) << "no cell with code " << z;
-  EXPECT_TRUE(sizes.count(55));
+  EXPECT_TRUE(sizes.count(77));
   EXPECT_TRUE(sizes.count(99));
   EXPECT_TRUE(shortForm && longForm);  // both #RRGGBB and #RRGGBBAA
   ASSERT_NE(g->settings, nullptr);
@@ -212,4 +213,24 @@ TEST(PackagedGameData, EarlyLevelsAreSimpler) {
     }
   EXPECT_LT(g->levels.front()->fieldWidth * g->levels.front()->fieldHeight,
             g->levels.back()->fieldWidth * g->levels.back()->fieldHeight);
+}
+
+// Four worlds of fifteen; each kind of blocker comes in on a level of its own, and the last world
+// mixes them.
+TEST(PackagedGameData, BlockersComeInOneAtATime) {
+  qy::Folders::Configure(UserDir(), "", "");
+  auto g = Save::LoadGameDataFile(Save::GameDataFilePath());
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->levels.size(), 60u);
+  std::set<Save::CellKind> met;
+  for (auto& l : g->levels) {
+    auto fresh = Save::NewCellKinds(*g, *l);
+    EXPECT_LE(fresh.size(), 1u) << "level " << l->levelNum;
+    met.insert(fresh.begin(), fresh.end());
+  }
+  EXPECT_EQ(met.size(), 5u);
+  std::set<Save::CellKind> lastWorld;
+  for (size_t k = 45; k < 60; ++k)
+    for (auto kind : Save::CellKindsOf(*g->levels[k])) lastWorld.insert(kind);
+  EXPECT_EQ(lastWorld.size(), 5u);
 }
