@@ -219,6 +219,12 @@ void BuildMenuScene(qy::Engine& e) {
                   ui::Place(ui::anchors::bottom, {0, qy::art::kMapTileHeight * (float(k) + 0.5f)},
                             {qy::art::kMapTileWidth, qy::art::kMapTileHeight}),
                   Assets::Sprite("map_tile_" + std::to_string(qy::art::MapWorldOfTile(k))));
+  // A band of frosting only where one world's ground gives way to the next.
+  for (int k = 1; k < tiles; ++k)
+    if (qy::art::MapWorldOfTile(k) != qy::art::MapWorldOfTile(k - 1))
+      ui::MakeImage(field, "WorldSeam" + std::to_string(qy::art::MapWorldOfTile(k)),
+                    ui::Place(ui::anchors::bottom, {0, qy::art::kMapTileHeight * float(k)}, {qy::art::kMapTileWidth, 96}),
+                    Assets::Sprite("map_seam"));
   auto cloudLayer = ui::MakeRect(field, "Clouds", ui::Place::Fill());
   WorldSigns(field, numbers.size());  // over the clouds, under the buttons
 

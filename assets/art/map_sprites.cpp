@@ -83,14 +83,17 @@ void Ground(Canvas& cv, const TileStyle& st) {
     });
 }
 
-// A band of frosting where two tiles meet: every tile ends in the same colour, so the ground
-// changes behind a soft wavy edge instead of a straight seam.
-void Frosting(Canvas& cv) {
+// A band of frosting laid over the line where one world's ground meets the next; tiles of one
+// world stack without it, so the band marks a new world and nothing else.
+Pixmap WorldSeam() {
+    constexpr int kSeamH = 96, kMid = kSeamH / 2;
+    Canvas cv(kW, kSeamH);
     const Rgba cream = Hex(0xFFF6EA), shade = Hex(0xF1DCC8);
     auto edge = [](float x, float phase) { return 30 + 7 * std::sin(x / 23.0f + phase) + 4 * std::sin(x / 9.0f + 2 * phase); };
-    cv.Fill(Box{0, 0, kW, 48}, [&](Vec2 p) { return p.y - edge(p.x, 0.0f); }, [&](Vec2, float d) { return Mix(cream, shade, Clamp01(1 + d / 6)); }, 1.5f);
-    cv.Fill(Box{0, kH - 48, kW, kH}, [&](Vec2 p) { return (kH - p.y) - edge(p.x, 1.7f); },
-            [&](Vec2, float d) { return Mix(cream, shade, Clamp01(1 + d / 6)); }, 1.5f);
+    auto colour = [&](Vec2, float d) { return Mix(cream, shade, Clamp01(1 + d / 6)); };
+    cv.Fill(Box{0, 0, kW, kMid}, [&](Vec2 p) { return (kMid - p.y) - edge(p.x, 1.7f); }, colour, 1.5f);
+    cv.Fill(Box{0, kMid, kW, kSeamH}, [&](Vec2 p) { return (p.y - kMid) - edge(p.x, 0.0f); }, colour, 1.5f);
+    return cv.ToPixmap();
 }
 
 void Road(Canvas& cv, const TileStyle& st) {
@@ -216,7 +219,6 @@ Pixmap MapTile1() {
     Canvas cv(kW, kH);
     const TileStyle st{Hex(0x8EDB8A), Hex(0xA9E69A), Hex(0xFFF1D6), Hex(0xE0C49A), Hex(0xFFFFFF, 0.85f), 21u};
     Ground(cv, st);
-    Frosting(cv);
     Scatter(cv, 31u, 26, 8, [&](Canvas& dc, Vec2 c, int k) { Flower(dc, c, 5 + 2 * Hash2(k, 3, 31u), kCandyColours[size_t(k) % 4]); });
     Road(cv, st);
     Scatter(cv, 41u, 7, 26, [&](Canvas& dc, Vec2 c, int k) {
@@ -231,7 +233,6 @@ Pixmap MapTile2() {
     Canvas cv(kW, kH);
     const TileStyle st{Hex(0xDDEEF9), Hex(0xF2F9FE), Hex(0xBEE2F6), Hex(0x7FB6DC), Hex(0xFFFFFF, 0.95f), 24u};
     Ground(cv, st);
-    Frosting(cv);
     Scatter(cv, 34u, 30, 6, [&](Canvas& dc, Vec2 c, int k) {
         const float r = 4 + 3 * Hash2(k, 1, 34u);
         const auto v = StarPoints(c, r, r * 0.25f, 6, Hash2(k, 2, 34u));
@@ -250,7 +251,6 @@ Pixmap MapTile3() {
     Canvas cv(kW, kH);
     const TileStyle st{Hex(0xF0BE82), Hex(0xF6CF9A), Hex(0xFFF0D8), Hex(0xB9743A), Hex(0xE8474F, 0.9f), 25u};
     Ground(cv, st);
-    Frosting(cv);
     Scatter(cv, 35u, 36, 4, [&](Canvas& dc, Vec2 c, int k) {
         dc.FillSolid([&](Vec2 p) { return SdEllipse(p, c, 4 + 2 * Hash2(k, 1, 35u), 2.5f); }, Hex(0xC98A4B, 0.8f), 1.2f);
     });
@@ -290,7 +290,6 @@ Pixmap MapTile4() {
     Canvas cv(kW, kH);
     const TileStyle st{Hex(0x54448A), Hex(0x66539E), Hex(0xF6DDB4), Hex(0x9A6A3E), Hex(0x6B3F22, 0.9f), 26u};
     Ground(cv, st);
-    Frosting(cv);
     Scatter(cv, 36u, 34, 3, [&](Canvas& dc, Vec2 c, int k) {
         const auto v = StarPoints(c, 4 + 3 * Hash2(k, 1, 36u), 1.6f, 4, 0);
         dc.FillSolid([&](Vec2 p) { return SdPolygon(p, v); }, Hex(0xFFE68A, 0.85f));
@@ -497,6 +496,7 @@ void AddMapSprites(std::vector<SpriteEntry>& out) {
                               {"map_tile_2", MapTile2},
                               {"map_tile_3", MapTile3},
                               {"map_tile_4", MapTile4},
+                              {"map_seam", WorldSeam},
                               {"world_sign_1", [] { return WorldSign(0xFF5FA0); }},
                               {"world_sign_2", [] { return WorldSign(0x3FA3E0); }},
                               {"world_sign_3", [] { return WorldSign(0xD8782E); }},

@@ -67,6 +67,7 @@ std::pair<int, int> SpriteSize(std::string_view name) {
         {"map_tile_2", {540, 960}},
         {"map_tile_3", {540, 960}},
         {"map_tile_4", {540, 960}},
+        {"map_seam", {540, 96}},
         {"world_sign_1", {244, 150}},
         {"world_sign_2", {244, 150}},
         {"world_sign_3", {244, 150}},

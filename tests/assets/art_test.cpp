@@ -94,6 +94,7 @@ const std::map<std::string, Size>& Expected() {
         s["lose_badge"] = {128, 128};
         s["button_pause"] = {80, 80};
         for (const char* n : {"map_tile_1", "map_tile_2", "map_tile_3", "map_tile_4"}) s[n] = {540, 960};
+        s["map_seam"] = {540, 96};
         for (const char* n : {"level_locked", "level_open", "level_done"}) s[n] = {112, 112};
         for (const char* n : {"world_sign_1", "world_sign_2", "world_sign_3", "world_sign_4"}) s[n] = {244, 150};
         for (const char* n : {"icon_gear", "icon_heart", "icon_home", "icon_cart"}) s[n] = {64, 64};

@@ -59,6 +59,15 @@ TEST_F(WorldMap, EveryLevelStandsOnItsWorldsGroundAndLaterLevelsStayInTheLast) {
     Open();
     ShowMap();
     for (int w = 1; w <= 5; ++w) EXPECT_EQ(bool(Find("WorldSign" + std::to_string(w))), w <= c.signs) << "sign " << w;
+    // The frosting band lies only on the line where a new world's ground begins.
+    EXPECT_FALSE(Find("WorldSeam1"));
+    for (int w = 2; w <= 5; ++w) {
+      auto seam = Find("WorldSeam" + std::to_string(w));
+      ASSERT_EQ(bool(seam), w <= c.signs) << "seam " << w;
+      if (seam) {
+        EXPECT_FLOAT_EQ(RectOf(*seam).anchoredPosition.y, 960.0f * 2 * float(w - 1)) << "seam " << w;
+      }
+    }
     for (int n = 1; n <= c.levels; ++n) {
       const float y = RectOf(Button(n)).anchoredPosition.y;
       auto tile = Find("MapTile" + std::to_string(int(std::floor(y / 960))));
