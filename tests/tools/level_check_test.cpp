@@ -13,6 +13,7 @@
 #include "data/save.hpp"
 #include "platform/files.hpp"
 #include "platform/json.hpp"
+#include "tests/tools/tool_run.hpp"
 
 using namespace game;
 using Level = Save::Level;
@@ -52,23 +53,7 @@ std::string WriteLevels(const std::string& name, std::vector<std::shared_ptr<Lev
 
 std::string PackagedFile() { return qy::Files::Join(qy::Folders::DefaultAssetsDir(), Save::gameDataPath); }
 
-struct Run {
-  int status = -1;
-  std::string out;
-};
-
-// The tool's exit status and everything it printed (stderr after stdout when `both`).
-Run RunTool(const std::string& args, bool both = false) {
-  std::string cmd = std::string(QY_LEVELS_BINARY) + " " + args + (both ? " 2>&1" : " 2>/dev/null");
-  Run r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using tool_test::RunTool;
 
 }  // namespace
 

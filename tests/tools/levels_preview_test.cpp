@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/sdl/backend.hpp"
+#include "tests/tools/tool_run.hpp"
 #include "tools/levels/contact_sheet.hpp"
 
 namespace fs = std::filesystem;
@@ -28,21 +29,8 @@ const struct ScratchCleanup {
 
 const std::string kThree = std::string(QY_TEST_FIXTURES) + "/preview_three.qy";
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
-
-ToolRun Shell(const std::string& cmd) {
-  ToolRun r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using tool_test::Shell;
+using tool_test::ToolRun;
 
 ToolRun Preview(const std::string& args) { return Shell(std::string(QY_LEVELS_BINARY) + " preview " + args + " 2>&1"); }
 

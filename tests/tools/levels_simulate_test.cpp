@@ -10,25 +10,12 @@
 #include <unistd.h>
 
 #include "platform/json.hpp"
+#include "tests/tools/tool_run.hpp"
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
-
-ToolRun RunTool(const std::string& args, bool both = false) {
-  std::string cmd = std::string(QY_LEVELS_BINARY) + " " + args + (both ? " 2>&1" : " 2>/dev/null");
-  ToolRun r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[512];
-  while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-  int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using tool_test::RunTool;
+using tool_test::ToolRun;
 
 }  // namespace
 
