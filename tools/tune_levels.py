@@ -165,16 +165,19 @@ def report(sim, games, seed, chart):
         f"({result['run']['movesPerSecond']:.0f} moves per second, {result['run']['jobs']} jobs).",
         f"Level 1 wins {rates[0]:.1f} %, level {last} {rates[-1]:.1f} %; the largest step between neighbours "
         f"is {steps[worst]:.1f} points (levels {rows[worst]['level']} and {rows[worst + 1]['level']}).",
+        "Stars and moves left are of the wins; cascade is lines cleared per move, the swap's own included "
+        "(1.00: no cascade).",
         "",
     ]
     if chart:
         lines += ["![Win rate along the map](difficulty.svg)", ""]
-    lines += ["| level | target % | win % | 95 % interval | stars | moves left | score | shuffles |",
-              "|---:|---:|---:|---|---:|---:|---:|---:|"]
+    lines += ["| level | target % | win % | 95 % interval | stars | moves left | score | shuffles | cascade |",
+              "|---:|---:|---:|---|---:|---:|---:|---:|---:|"]
     for r in rows:
         lines.append(f"| {r['level']} | {target(r['level']) * 100:.0f} | {r['winRate'] * 100:.1f} | "
                      f"{r['winRateLow'] * 100:.1f}-{r['winRateHigh'] * 100:.1f} | {r['meanStarsOfWins']:.2f} | "
-                     f"{r['meanMovesLeftOfWins']:.1f} | {r['meanScore']:.0f} | {r['shufflesPerGame']:.2f} |")
+                     f"{r['meanMovesLeftOfWins']:.1f} | {r['meanScore']:.0f} | {r['shufflesPerGame']:.2f} | "
+                     f"{r['meanCascadeLength']:.2f} |")
     with open(os.path.join(ROOT, "docs", "levels.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
     print("\n".join(lines[:12]))
