@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -133,13 +134,18 @@ TEST_F(ProgressProcess, AStampIsCaughtUpByTheNextStartWithTheClockMovedOn) {
   save->energy = 2;
   save->timeToRenewEnergy = 300;
   save->closeTime = qy::DateTime::Now();
+  const auto stamped = std::chrono::steady_clock::now();
   ASSERT_TRUE(qy::Files::WriteAllText(SavePath(), Save::SaveText(*save)));
   // Started 1300 s later: 2 + 1 + 1 units and 800 s left on the countdown.
   auto r = Quimbly("--seed 1 --level 1 --clock-offset 1300.5", "state\nquit\n");
   ASSERT_EQ(r.status, 0) << r.out;
+  // The real seconds a slow start took also count against the countdown.
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - stamped).count();
   auto s = StateOf(r.out);
   EXPECT_EQ(s["energy"]["count"], 4);
-  EXPECT_EQ(s["energy"]["interval"], 800);
+  const int interval = s["energy"]["interval"].get<int>();
+  EXPECT_LE(interval, 800);
+  EXPECT_GE(interval, 800 - int(std::ceil(waited)));
   EXPECT_EQ(s["energy"]["isRunning"], true);
   // The quitting notice wrote the caught-up count.
   EXPECT_EQ(Save::ReadSaveText(*qy::Files::ReadAllText(SavePath()))->energy, 4);
