@@ -29,17 +29,17 @@ constexpr int kChannels = 32;
 constexpr int kMaxVolume = 128;
 SDL_AudioDeviceID gDevice = 0;
 bool gReported = false;
-SDL_AudioSpec gSpec{};
+SDL_AudioSpec gDeviceFormat{};
 
 // A clip in the device's format (16-bit, the device's rate and channels), made once.
 struct Chunk {
   std::vector<int16_t> samples;
 };
 
-// Converts 16-bit-or-other samples of a spec to the device's format.
+// Converts samples of any rate, layout and channel count to the device's format.
 std::shared_ptr<Chunk> Convert(const SDL_AudioSpec& from, const Uint8* data, Uint32 bytes) {
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, AUDIO_S16SYS, gSpec.channels, gSpec.freq) < 0)
+  if (SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, AUDIO_S16SYS, gDeviceFormat.channels, gDeviceFormat.freq) < 0)
     return nullptr;
   std::vector<Uint8> buf(static_cast<size_t>(bytes) * static_cast<size_t>(std::max(1, cvt.len_mult)));
   std::memcpy(buf.data(), data, bytes);
@@ -356,22 +356,22 @@ class MixerBackend : public AudioBackend {
     std::string why;
     auto src = Assets::SourceOf(clip.name);
     if (src && !src->wavPath.empty()) {
-      SDL_AudioSpec spec{};
+      SDL_AudioSpec format{};
       Uint8* data = nullptr;
       Uint32 len = 0;
-      if (SDL_LoadWAV(src->wavPath.c_str(), &spec, &data, &len)) {
-        chunk = Convert(spec, data, len);
+      if (SDL_LoadWAV(src->wavPath.c_str(), &format, &data, &len)) {
+        chunk = Convert(format, data, len);
         SDL_FreeWAV(data);
       }
       if (!chunk) why = SDL_GetError();
     } else {
       auto pcm = src && src->pcm ? src->pcm : Assets::Generate(clip.name);
       if (pcm && pcm->channels > 0 && pcm->sampleRate > 0) {
-        SDL_AudioSpec spec{};
-        spec.freq = pcm->sampleRate;
-        spec.format = AUDIO_S16SYS;
-        spec.channels = static_cast<Uint8>(pcm->channels);
-        chunk = Convert(spec, reinterpret_cast<const Uint8*>(pcm->samples.data()), static_cast<Uint32>(pcm->samples.size() * 2));
+        SDL_AudioSpec format{};
+        format.freq = pcm->sampleRate;
+        format.format = AUDIO_S16SYS;
+        format.channels = static_cast<Uint8>(pcm->channels);
+        chunk = Convert(format, reinterpret_cast<const Uint8*>(pcm->samples.data()), static_cast<Uint32>(pcm->samples.size() * 2));
         if (!chunk) why = SDL_GetError();
       } else {
         why = "no samples";
@@ -416,14 +416,14 @@ bool InstallMixerAudio() {
   want.samples = 1024;
   want.callback = MixAll;
   // SDL converts from this format to whatever the device takes, so the mixer always writes it.
-  gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &gSpec, 0);
+  gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &gDeviceFormat, 0);
   if (!gDevice) {
     if (!gReported) Log::Error(std::string("No audio device; the game goes on silently (") + SDL_GetError() + ")");
     gReported = true;
     return false;
   }
-  gStreams.rate = gSpec.freq;
-  gStreams.channels = gSpec.channels;
+  gStreams.rate = gDeviceFormat.freq;
+  gStreams.channels = gDeviceFormat.channels;
   Audio::SetBackend(std::make_unique<MixerBackend>(true));
   SDL_PauseAudioDevice(gDevice, 0);
   return true;
