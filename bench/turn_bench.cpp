@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <new>
 
+#include "bench/bench_board.hpp"
 #include "board/game_controller.hpp"
 #include "board/move_search.hpp"
 #include "data/game_data.hpp"
@@ -61,15 +62,6 @@ void BM_FindOutcomeNoMove(benchmark::State& st) {
 }
 BENCHMARK(BM_FindOutcomeNoMove)->Unit(benchmark::kNanosecond);
 
-struct Quiet {
-  Quiet() {
-    qy::Log::SetStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / "qy-bench";
-    std::filesystem::create_directories(dir);
-    qy::Folders::Configure(dir.string(), "", "");
-    qy::Assets::Preload();
-  }
-};
 
 // The first swap in reading order after which a line runs through a moved cell.
 bool LineMakingSwap(int& ri, int& rj, GameController::Direction& rd) {
@@ -113,7 +105,7 @@ bool LineMakingSwap(int& ri, int& rj, GameController::Direction& rd) {
 // One whole packaged level per iteration, from loading the scene to its end pop-up: the bot
 // swipes, the frames run at 1/60 s until the board is at rest, and again until it ends.
 void BM_LevelPlayedByBot(benchmark::State& st) {
-  static Quiet quiet;
+  static bench::Quiet quiet;
   std::string error;
   auto data = Save::LoadGameDataFile(qy::Files::Join(qy::Folders::assets(), "data.qy"), &error);
   std::shared_ptr<Save::Level> level;
