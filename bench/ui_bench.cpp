@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench/bench_board.hpp"
 #include "board/game_controller.hpp"
 #include "data/scene_connect.hpp"
 #include "platform/files.hpp"
@@ -24,27 +25,16 @@ using game::GameController;
 using game::ShowUI;
 using game::UIController;
 
+// The shared board with a reachable move limit and star scores, so the pop-ups have their stars.
 std::shared_ptr<game::Save::Level> NineByNine() {
-  auto l = std::make_shared<game::Save::Level>();
-  l->levelNum = 1;
-  l->fieldWidth = l->fieldHeight = 9;
+  auto l = bench::NineByNine();
   l->goals = 30;
-  l->maxScore = 1000000000;
   l->starScore = {300000000, 600000000, 900000000};
-  l->candyReward = 10;
-  l->levelColors = {"#F3E6CF", "#E4CDA6"};
-  l->target = {1000000000};
-  for (int i = 0; i < 9; ++i)
-    for (int j = 0; j < 9; ++j) l->savedBlock.push_back({i, j, 3});
   return l;
 }
 
 void BM_GameSceneFrame_PopupAndCountUp(benchmark::State& st) {
-  qy::Log::SetStderr(false);
-  auto dir = std::filesystem::temp_directory_path() / "qy-bench";
-  std::filesystem::create_directories(dir);
-  qy::Folders::Configure(dir.string(), "", "");
-  qy::Assets::Preload();
+  static bench::Quiet quiet;
   qy::Random::Seed(3);
   game::SceneConnect::returnData = std::make_shared<game::SceneConnect::LevelData>(NineByNine(), 1);
   qy::Engine e;
