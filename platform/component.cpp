@@ -42,6 +42,7 @@ void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
   if (!object_ || !object_->activeInHierarchy() || !created_) return;
+  if (on) object_->engine().QueueBegin(this);
   if (on && !enabledNotified_) {
     enabledNotified_ = true;
     OnEnabled();

@@ -3,9 +3,12 @@
 // Derive through Behaviour<T> so that templates can copy the component and the frame loop
 // only calls the steps a type actually has.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/handle.hpp"
 #include "platform/routine.hpp"
@@ -70,8 +73,39 @@ class Component {
   bool enabled_ = true;
   bool created_ = false;
   bool begun_ = false;
+  bool beginQueued_ = false;      // waits in the engine's begin queue
   bool enabledNotified_ = false;  // OnEnabled ran without an OnDisabled since
+  unsigned long long order_ = 0;  // registration number: later components have larger ones
 };
+
+// dynamic_cast<T*>(c), with the answer for each component type remembered: the lookups the
+// frame makes over and over (a renderer, a button, a rectangle per object) would otherwise
+// walk the class tree and compare type names every time.
+template <class T>
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  const std::type_info* type = &typeid(*c);
+  // Per thread (tools step engines on several), open addressing on the type's address; the
+  // offset from the Component part to the T part depends on the type alone.
+  struct Slot {
+    const std::type_info* type;
+    bool is;
+    std::ptrdiff_t offset;
+  };
+  constexpr size_t kSlots = 64;
+  thread_local Slot slots[kSlots] = {};
+  size_t at = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+  for (size_t probe = 0; probe < kSlots; ++probe, at = (at + 1) % kSlots) {
+    Slot& s = slots[at];
+    if (s.type == type) return s.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset) : nullptr;
+    if (!s.type) {
+      T* p = dynamic_cast<T*>(c);
+      s = {type, p != nullptr, p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : 0};
+      return p;
+    }
+  }
+  return dynamic_cast<T*>(c);
+}
 
 template <class D, class Base = Component>
 class Behaviour : public Base {

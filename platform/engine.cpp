@@ -1,6 +1,7 @@
 #include "platform/engine.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "platform/log.hpp"
@@ -80,6 +81,7 @@ void Engine::Unload() {
 
 Object* Engine::NewObject(std::string name, bool isTemplate) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name), sceneName_, isTemplate));
+  objects_.back()->order_ = ++nextObjectOrder_;
   return objects_.back().get();
 }
 
@@ -87,9 +89,14 @@ Ref<Object> Engine::CreateObject(std::string name) { return NewObject(std::move(
 Ref<Object> Engine::CreateTemplate(std::string name) { return NewObject(std::move(name), true)->ref(); }
 
 bool Engine::HasAmbientMotion() const {
-  for (auto& o : objects_)
-    if (o->ambient() && !o->isTemplate() && o->activeInHierarchy()) return true;
+  for (const Object* o : ambientObjects_)
+    if (!o->isTemplate() && o->activeInHierarchy()) return true;
   return false;
+}
+
+void Engine::AmbientChanged(Object& o) {
+  if (o.ambient_) ambientObjects_.push_back(&o);
+  else std::erase(ambientObjects_, &o);
 }
 
 Object* Engine::CloneTree(const Object& src, Object* parent) {
@@ -97,6 +104,7 @@ Object* Engine::CloneTree(const Object& src, Object* parent) {
   o->tag_ = src.tag_;
   o->active_ = src.active_;
   o->ambient_ = src.ambient_;
+  if (o->ambient_) ambientObjects_.push_back(o);
   o->localPosition_ = src.localPosition_;
   o->localScale_ = src.localScale_;
   if (parent) {
@@ -214,11 +222,54 @@ std::vector<Ref<Object>> Engine::FindAllWithTag(std::string_view tag) const {
 
 // [SECTION] Component life
 
+bool Engine::CreatedBefore(const Component* a, const Component* b) {
+  unsigned long long oa = a->object_->order_, ob = b->object_->order_;
+  return oa != ob ? oa < ob : a->order_ < b->order_;
+}
+
+size_t Engine::NewTypeSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+const std::vector<Component*>& Engine::MakeTypeList(size_t slot, Component* (*cast)(Component*)) const {
+  if (typeLists_.size() <= slot) typeLists_.resize(slot + 1);
+  auto t = std::make_unique<TypeList>();
+  t->cast = cast;
+  for (auto& o : objects_)
+    for (auto& c : o->components_)
+      if (c->alive() && cast(c.get())) t->list.push_back(c.get());
+  typeLists_[slot] = std::move(t);
+  return typeLists_[slot]->list;
+}
+
 void Engine::Register(Component* c) {
+  c->order_ = ++nextComponentOrder_;
   components_.push_back(c);
   if (c->Steps() & kStepFrame) frameStepping_.push_back(c);
   if (c->Steps() & kStepFixed) fixedStepping_.push_back(c);
+  for (auto& t : typeLists_) {
+    if (!t || !t->cast(c)) continue;
+    auto& l = t->list;
+    // Mostly the newest object; a component added to an older one goes in its place.
+    if (l.empty() || CreatedBefore(l.back(), c)) l.push_back(c);
+    else l.insert(std::upper_bound(l.begin(), l.end(), c, CreatedBefore), c);
+  }
+  c->beginQueued_ = true;
   beginQueue_.push_back(c);
+}
+
+void Engine::QueueBegin(Component* c) {
+  if (c->begun_ || c->beginQueued_ || !Stepable(c)) return;
+  c->beginQueued_ = true;
+  auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+  // Ahead of where a running begin step has got to, it begins in that step, as it would had it
+  // waited in the queue all along.
+  if (beginning_ && c->order_ > beginAtOrder_ && c->order_ < beginLimit_) {
+    beginPass_.insert(std::upper_bound(beginPass_.begin() + long(beginNext_), beginPass_.end(), c, byOrder), c);
+    return;
+  }
+  beginQueue_.insert(std::upper_bound(beginQueue_.begin(), beginQueue_.end(), c, byOrder), c);
 }
 
 void Engine::Create(Component* c) {
@@ -227,6 +278,7 @@ void Engine::Create(Component* c) {
       c->enabledNotified_ = true;
       Guard(c, "OnEnabled", [&] { c->OnEnabled(); });
     }
+    QueueBegin(c);
     return;
   }
   if (building_) {
@@ -239,6 +291,7 @@ void Engine::Create(Component* c) {
     c->enabledNotified_ = true;
     Guard(c, "OnEnabled", [&] { c->OnEnabled(); });
   }
+  QueueBegin(c);
 }
 
 void Engine::ActivateTree(Object& o) {
@@ -371,21 +424,24 @@ bool Engine::KeyDown(Key k) const { return std::find(keysDown_.begin(), keysDown
 
 void Engine::RunBegin() {
   if (beginQueue_.empty()) return;
-  auto queue = std::move(beginQueue_);
+  beginPass_.swap(beginQueue_);
   beginQueue_.clear();
-  std::vector<Component*> keep;
-  for (Component* c : queue) {
-    if (!c->alive()) continue;
-    if (Stepable(c)) {
-      c->begun_ = true;
-      Guard(c, "OnBegin", [&] { c->OnBegin(); });
-    } else {
-      keep.push_back(c);
-    }
+  // Components added during the step wait for the next frame.
+  beginLimit_ = nextComponentOrder_ + 1;
+  beginning_ = true;
+  beginNext_ = 0;
+  while (beginNext_ < beginPass_.size()) {
+    Component* c = beginPass_[beginNext_++];
+    beginAtOrder_ = c->order_;
+    c->beginQueued_ = false;
+    if (!c->alive() || c->begun_) continue;
+    // One that can't begin yet sleeps until it is created, activated or enabled (QueueBegin).
+    if (!Stepable(c)) continue;
+    c->begun_ = true;
+    Guard(c, "OnBegin", [&] { c->OnBegin(); });
   }
-  // Those still asleep wait for a later frame, ahead of any added meanwhile.
-  keep.insert(keep.end(), beginQueue_.begin(), beginQueue_.end());
-  beginQueue_ = std::move(keep);
+  beginning_ = false;
+  beginPass_.clear();
 }
 
 void Engine::RunSteps(unsigned mask) {
@@ -429,7 +485,17 @@ void Engine::FreeDestroyed() {
   std::erase_if(frameStepping_, [](Component* c) { return !c->alive(); });
   std::erase_if(fixedStepping_, [](Component* c) { return !c->alive(); });
   std::erase_if(beginQueue_, [](Component* c) { return !c->alive(); });
+  if (beginning_) {
+    // A scene loaded from inside the begin step: its place stays on the same next component.
+    size_t next = 0;
+    for (size_t k = 0; k < beginNext_; ++k) next += beginPass_[k]->alive();
+    std::erase_if(beginPass_, [](Component* c) { return !c->alive(); });
+    beginNext_ = next;
+  }
   std::erase_if(deferredCreate_, [](Component* c) { return !c->alive(); });
+  for (auto& t : typeLists_)
+    if (t) std::erase_if(t->list, [](Component* c) { return !c->alive(); });
+  std::erase_if(ambientObjects_, [](Object* o) { return !o->alive(); });
   for (auto& o : objects_) {
     if (!o->alive()) continue;
     auto& cs = o->components_;

@@ -70,20 +70,30 @@ class Engine {
   Ref<Object> Find(std::string_view name) const;           // active objects only
   Ref<Object> FindWithTag(std::string_view tag) const;
   std::vector<Ref<Object>> FindAllWithTag(std::string_view tag) const;
+  // Components of type T (or derived from it) on active objects, in creation order (objects,
+  // then the components of each).
   template <class T>
   Ref<T> FindObjectOfType() const {
-    for (auto& o : objects_)
-      if (Findable(*o))
-        if (auto r = o->GetComponent<T>()) return r;
+    for (Component* c : OfType<T>())
+      if (c->alive() && Findable(*c->object_)) return static_cast<T*>(c)->template self<T>();
     return {};
   }
   template <class T>
   std::vector<Ref<T>> FindObjectsOfType() const {
     std::vector<Ref<T>> out;
-    for (auto& o : objects_)
-      if (Findable(*o))
-        for (auto& r : o->GetComponents<T>()) out.push_back(r);
+    for (Component* c : OfType<T>())
+      if (c->alive() && Findable(*c->object_)) out.push_back(static_cast<T*>(c)->template self<T>());
     return out;
+  }
+  // The same walk without handles, for per-frame readers: f(T&) must not add components or
+  // destroy anything.
+  template <class T, class F>
+  void ForEachOfType(F&& f) const {
+    const std::vector<Component*>& list = OfType<T>();
+    for (size_t k = 0; k < list.size(); ++k) {
+      Component* c = list[k];
+      if (c->alive() && Findable(*c->object_)) f(*static_cast<T*>(c));
+    }
   }
   size_t objectCount() const { return objects_.size(); }
   const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
@@ -131,6 +141,33 @@ class Engine {
   friend class Object;
   friend class Component;
   bool Findable(const Object& o) const { return o.alive() && !o.isTemplate() && o.activeInHierarchy(); }
+  // The live components of one type and the types derived from it, in creation order: made on
+  // the first lookup of the type, kept up to date from then on (activity is checked on reading).
+  struct TypeList {
+    Component* (*cast)(Component*);
+    std::vector<Component*> list;
+  };
+  static size_t NewTypeSlot();
+  // Creation order of components: their objects', then their own.
+  static bool CreatedBefore(const Component* a, const Component* b);
+  template <class T>
+  static size_t TypeSlot() {
+    static const size_t slot = NewTypeSlot();
+    return slot;
+  }
+  template <class T>
+  static Component* CastTo(Component* c) {
+    return ComponentCast<T>(c) ? c : nullptr;
+  }
+  template <class T>
+  const std::vector<Component*>& OfType() const {
+    size_t slot = TypeSlot<T>();
+    if (slot < typeLists_.size() && typeLists_[slot]) return typeLists_[slot]->list;
+    return MakeTypeList(slot, &CastTo<T>);
+  }
+  const std::vector<Component*>& MakeTypeList(size_t slot, Component* (*cast)(Component*)) const;
+  void AmbientChanged(Object& o);
+  void QueueBegin(Component* c);
   Object* NewObject(std::string name, bool isTemplate);
   Object* CloneTree(const Object& src, Object* parent);
   void Register(Component* c);
@@ -161,8 +198,18 @@ class Engine {
   // Of them, those with a frame step and those with a fixed step: a step visits only its own
   // (most components have neither, and a long frame runs many fixed steps).
   std::vector<Component*> frameStepping_, fixedStepping_;
+  // Components that have not begun and may begin now, by registration number; those that sleep
+  // (inactive, disabled, not yet created) join again when they wake.
   std::vector<Component*> beginQueue_;
-  std::vector<Component*> snapshot_;
+  // The begin step's own list while it runs, and where it has got to in it.
+  std::vector<Component*> beginPass_;
+  size_t beginNext_ = 0;
+  unsigned long long beginAtOrder_ = 0;
+  bool beginning_ = false;
+  unsigned long long beginLimit_ = 0;  // components numbered from here on wait for the next frame
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by TypeSlot
+  std::vector<Object*> ambientObjects_;  // objects with the ambient flag set on themselves
+  unsigned long long nextObjectOrder_ = 0, nextComponentOrder_ = 0;
   bool destroyedThisFrame_ = false;
   std::vector<std::unique_ptr<Component>> deadComponents_;
 

@@ -17,6 +17,12 @@ Object::~Object() {
     if (c->life_) c->life_->alive = false;
 }
 
+void Object::SetAmbient(bool on) {
+  if (on == ambient_) return;
+  ambient_ = on;
+  engine_.AmbientChanged(*this);
+}
+
 bool Object::ambientInHierarchy() const {
   for (const Object* o = this; o; o = o->parent_)
     if (o->ambient_) return true;

@@ -40,7 +40,7 @@ class Object {
   // star), so the window may show its changes at a lower rate than the game's own motion.
   // Children share it.
   bool ambient() const { return ambient_; }
-  void SetAmbient(bool on) { ambient_ = on; }
+  void SetAmbient(bool on);
   bool ambientInHierarchy() const;
 
   // [SECTION] Transform (no rotation: the game is flat)
@@ -79,17 +79,23 @@ class Object {
   }
   template <class T>
   Ref<T> GetComponent() const {
+    T* p = TryGetComponent<T>();
+    return p ? p->template self<T>() : Ref<T>();
+  }
+  // The same without a handle, for code that uses it at once and keeps nothing.
+  template <class T>
+  T* TryGetComponent() const {
     for (auto& c : components_)
       if (c->alive())
-        if (auto* p = dynamic_cast<T*>(c.get())) return p->template self<T>();
-    return {};
+        if (auto* p = ComponentCast<T>(c.get())) return p;
+    return nullptr;
   }
   template <class T>
   std::vector<Ref<T>> GetComponents() const {
     std::vector<Ref<T>> out;
     for (auto& c : components_)
       if (c->alive())
-        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p->template self<T>());
+        if (auto* p = ComponentCast<T>(c.get())) out.push_back(p->template self<T>());
     return out;
   }
   template <class T>
@@ -133,6 +139,7 @@ class Object {
   bool isTemplate_ = false;
   bool active_ = true;
   bool ambient_ = false;
+  unsigned long long order_ = 0;  // creation number: later objects have larger ones
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
   Object* parent_ = nullptr;
