@@ -25,8 +25,9 @@ Rect ToScreen(const Camera& cam, const Bounds& b) {
 
 // The particles of the systems drawn under (or over) the interface.
 void AddParticles(Engine& engine, const Camera& cam, const Rect& screen, bool overInterface, std::vector<Item>& items) {
-  for (auto& ps : engine.FindObjectsOfType<ParticleSystem>()) {
-    if (!ps->enabled() || !ps->isPlaying() || ps->overInterface != overInterface) continue;
+  engine.ForEachOfType<ParticleSystem>([&](const ParticleSystem& system) {
+    const ParticleSystem* ps = &system;
+    if (!ps->enabled() || !ps->isPlaying() || ps->overInterface != overInterface) return;
     for (auto& p : ps->particles()) {
       if (!p.sprite || p.sprite->width <= 0 || p.sprite->height <= 0) continue;
       float a = ps->AlphaOf(p);
@@ -45,7 +46,7 @@ void AddParticles(Engine& engine, const Camera& cam, const Rect& screen, bool ov
       c.transient = true;
       items.push_back({p.position.z, ps->sortingOrder, std::move(c)});
     }
-  }
+  });
 }
 
 }  // namespace
@@ -58,18 +59,19 @@ void BuildWorldLayer(Engine& engine, DrawList& out) {
   Rect screen{0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())};
 
   std::vector<Rect> masks;
-  for (auto& m : engine.FindObjectsOfType<SpriteMask>()) {
-    if (!m->enabled() || !m->sprite) continue;
-    Rect r = ToScreen(cam, m->bounds());
+  engine.ForEachOfType<SpriteMask>([&](const SpriteMask& m) {
+    if (!m.enabled() || !m.sprite) return;
+    Rect r = ToScreen(cam, m.bounds());
     if (r.w > 0 && r.h > 0) masks.push_back(r);
-  }
+  });
 
   std::vector<Item> items;
-  for (auto& sr : engine.FindObjectsOfType<SpriteRenderer>()) {
-    if (!sr->enabled() || !sr->sprite || sr->color.a <= 0) continue;
+  engine.ForEachOfType<SpriteRenderer>([&](const SpriteRenderer& renderer) {
+    const SpriteRenderer* sr = &renderer;
+    if (!sr->enabled() || !sr->sprite || sr->color.a <= 0) return;
     Bounds b = sr->bounds();
     Rect dst = ToScreen(cam, b);
-    if (dst.w <= 0 || dst.h <= 0 || !dst.Overlaps(screen)) continue;
+    if (dst.w <= 0 || dst.h <= 0 || !dst.Overlaps(screen)) return;
     DrawCmd c;
     c.kind = DrawCmd::image;
     c.sprite = sr->sprite;
@@ -83,10 +85,10 @@ void BuildWorldLayer(Engine& engine, DrawList& out) {
       for (const Rect& m : masks)
         if (m.Overlaps(dst)) c.masks.push_back(m);
       // Outside every mask: nothing to draw.
-      if (c.masks.empty()) continue;
+      if (c.masks.empty()) return;
     }
     items.push_back({b.center.z, sr->sortingOrder, std::move(c)});
-  }
+  });
 
   AddParticles(engine, cam, screen, false, items);
 

@@ -62,8 +62,7 @@ struct Node {
 
 template <class T>
 T* Enabled(const Object& o) {
-  auto r = o.GetComponent<T>();
-  T* p = r.TryGet();
+  T* p = o.TryGetComponent<T>();
   return p && p->enabled() ? p : nullptr;
 }
 
@@ -89,7 +88,7 @@ void Visit(Object& o, const UiPlacement& parent, const Node& up, bool isRoot, st
     }
   }
   if (isRoot) n.place = parent;
-  else if (auto rt = o.GetComponent<RectTransform>()) n.place = rt->ChildPlacement(parent, extra);
+  else if (auto* rt = o.TryGetComponent<RectTransform>()) n.place = rt->ChildPlacement(parent, extra);
   else n.place = parent;  // a plain object passes its parent's rectangle on
   n.screen = n.place.ScreenRect();
   Rect vis;
@@ -107,14 +106,15 @@ void Visit(Object& o, const UiPlacement& parent, const Node& up, bool isRoot, st
 
 std::vector<Node> Walk(Engine& e) {
   std::vector<Canvas*> roots;
-  for (auto& o : e.objects()) {
-    if (!o->alive() || o->isTemplate() || !o->activeInHierarchy()) continue;
-    Canvas* c = Enabled<Canvas>(*o);
-    if (!c) continue;
+  e.ForEachOfType<Canvas>([&](Canvas& any) {
+    // An object's first canvas stands for it.
+    Object& o = any.object();
+    Canvas* c = Enabled<Canvas>(o);
+    if (c != &any) return;
     bool nested = false;
-    for (Object* p = o->parentPtr(); p && !nested; p = p->parentPtr()) nested = static_cast<bool>(p->GetComponent<Canvas>());
+    for (Object* p = o.parentPtr(); p && !nested; p = p->parentPtr()) nested = p->TryGetComponent<Canvas>() != nullptr;
     if (!nested) roots.push_back(c);
-  }
+  });
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
   std::vector<Node> out;
   for (Canvas* c : roots)
@@ -325,10 +325,11 @@ bool EventSystem::IsPointerOverUI(Vec2 px) {
 void DrawUI(Engine& e, DrawList& out) {
   for (const Node& n : Walk(e)) {
     if (!n.visible) continue;
-    for (auto& img : n.obj->GetComponents<Image>())
-      if (img->enabled()) DrawImage(n, *img, out);
-    for (auto& t : n.obj->GetComponents<Text>())
-      if (t->enabled()) DrawText(n, *t, out);
+    // Every image of the object, then every label.
+    for (auto& c : n.obj->components())
+      if (Image* img = c->alive() ? ComponentCast<Image>(c.get()) : nullptr; img && img->enabled()) DrawImage(n, *img, out);
+    for (auto& c : n.obj->components())
+      if (Text* t = c->alive() ? ComponentCast<Text>(c.get()) : nullptr; t && t->enabled()) DrawText(n, *t, out);
   }
 }
 
