@@ -434,6 +434,22 @@ struct Executor::Impl {
     return &textLru.front().second;
   }
 
+  // Wrapped lines by text, font and width: measuring a line shapes it, and a label is drawn
+  // again whenever a moving cloud passes it.
+  std::unordered_map<std::string, std::vector<std::string>> wraps;
+
+  const std::vector<std::string>& WrapOf(const std::string& text, TTF_Font* font, int px, bool bold, float maxW) {
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(px);
+    key += bold ? 'b' : 'r';
+    key.append(reinterpret_cast<const char*>(&maxW), sizeof maxW);
+    key.append(reinterpret_cast<const char*>(&pixelScale), sizeof pixelScale);
+    if (auto it = wraps.find(key); it != wraps.end()) return it->second;
+    if (wraps.size() >= kTextCacheSize) wraps.clear();
+    return wraps.emplace(std::move(key), Wrap(text, font, maxW)).first->second;
+  }
+
   // Greedy word wrap to the width (logical pixels); explicit newlines always break.
   std::vector<std::string> Wrap(const std::string& text, TTF_Font* font, float maxW) {
     std::vector<std::string> lines;
@@ -657,7 +673,7 @@ struct Executor::Impl {
     if (!font) return;
     ++stats.labels;
     SDL_Color col{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), 255};
-    std::vector<std::string> lines = Wrap(c.text, font, c.dst.w);
+    const std::vector<std::string>& lines = WrapOf(c.text, font, px, c.bold, c.dst.w);
     float lineH = static_cast<float>(TTF_FontLineSkip(font)) / pixelScale;
     float total = lineH * static_cast<float>(lines.size());
     float y = c.dst.y;

@@ -73,14 +73,37 @@ bool Intersect(const Rect& a, const Rect& b, Rect& out) {
   return x1 > x0 && y1 > y0;
 }
 
+// What the walk asks of an object, found in one pass over its components (each the first live
+// one of its type, as GetComponent finds it).
+struct Parts {
+  Slider* slider = nullptr;
+  Button* button = nullptr;
+  RectTransform* rect = nullptr;
+  ScrollView* scroll = nullptr;
+  explicit Parts(const Object& o) {
+    for (auto& ptr : o.components()) {
+      Component* c = ptr.get();
+      if (!c->alive()) continue;
+      if (!slider) slider = ComponentCast<Slider>(c);
+      if (!button) button = ComponentCast<Button>(c);
+      if (!rect) rect = ComponentCast<RectTransform>(c);
+      if (!scroll) scroll = ComponentCast<ScrollView>(c);
+    }
+    if (slider && !slider->enabled()) slider = nullptr;
+    if (button && !button->enabled()) button = nullptr;
+    if (scroll && !scroll->enabled()) scroll = nullptr;
+  }
+};
+
 void Visit(Object& o, const UiPlacement& parent, const Node& up, bool isRoot, std::vector<Node>& out) {
   if (!o.alive() || !o.activeSelf()) return;
   Node n = up;
   n.obj = &o;
   n.ambient = up.ambient || o.ambient();
-  if (Slider* s = Enabled<Slider>(o)) s->UpdateVisuals();
+  const Parts parts(o);
+  if (Slider* s = parts.slider) s->UpdateVisuals();
   Vec2 extra{1, 1};
-  if (Button* b = Enabled<Button>(o)) {
+  if (Button* b = parts.button) {
     if (!b->interactable) n.look.disabled = true;
     else if (b->pressed()) {
       n.look.pressed = true;
@@ -88,14 +111,14 @@ void Visit(Object& o, const UiPlacement& parent, const Node& up, bool isRoot, st
     }
   }
   if (isRoot) n.place = parent;
-  else if (auto* rt = o.TryGetComponent<RectTransform>()) n.place = rt->ChildPlacement(parent, extra);
+  else if (RectTransform* rt = parts.rect) n.place = rt->ChildPlacement(parent, extra);
   else n.place = parent;  // a plain object passes its parent's rectangle on
   n.screen = n.place.ScreenRect();
   Rect vis;
   n.visible = !n.clipped || Intersect(n.screen, n.clip, vis);
   out.push_back(n);
   Node down = n;
-  if (Enabled<ScrollView>(o)) {
+  if (parts.scroll) {
     Rect c = n.screen;
     if (n.clipped) Intersect(n.clip, n.screen, c);
     down.clipped = true;
@@ -117,8 +140,12 @@ std::vector<Node> Walk(Engine& e) {
   });
   std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
   std::vector<Node> out;
+  // About as many as last time: the list is made every frame.
+  thread_local size_t lastCount = 0;
+  out.reserve(lastCount);
   for (Canvas* c : roots)
     Visit(c->object(), CanvasPlacement(c, e.screenWidth(), e.screenHeight()), Node{}, true, out);
+  lastCount = out.size();
   return out;
 }
 
