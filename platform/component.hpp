@@ -49,7 +49,7 @@ class Component {
   Object& object() const;  // the host; valid for as long as the component runs
   Ref<Object> objectRef() const;
   Engine& engine() const;
-  bool alive() const { return life_ && life_->alive; }
+  bool alive() const { return alive_; }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
@@ -68,13 +68,15 @@ class Component {
  private:
   friend class Object;
   friend class Engine;
-  Object* object_ = nullptr;
-  std::shared_ptr<Life> life_;
+  // The flags first: walks over components read them beside the type.
+  bool alive_ = false;  // attached and not destroyed: as life_->alive, which handles read
   bool enabled_ = true;
   bool created_ = false;
   bool begun_ = false;
   bool beginQueued_ = false;      // waits in the engine's begin queue
   bool enabledNotified_ = false;  // OnEnabled ran without an OnDisabled since
+  Object* object_ = nullptr;
+  std::shared_ptr<Life> life_;
   unsigned long long order_ = 0;  // registration number: later components have larger ones
 };
 

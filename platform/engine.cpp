@@ -121,6 +121,7 @@ Object* Engine::CloneTree(const Object& src, Object* parent) {
     raw->life_ = std::make_shared<Life>();
     raw->life_->owner = o->life_;
     raw->life_->typeName = raw->TypeName();
+    raw->alive_ = true;
     o->components_.push_back(std::move(copy));
     Register(raw);
   }
@@ -174,8 +175,8 @@ void Engine::KillTree(Object& o) {
   std::vector<bool> active;
   for (auto* x : order) active.push_back(wasActive && x->activeInHierarchy());
   for (auto* x : order) {
-    x->life_->alive = false;
-    for (auto& c : x->components_) c->life_->alive = false;
+    x->life_->alive = x->alive_ = false;
+    for (auto& c : x->components_) c->life_->alive = c->alive_ = false;
   }
   for (size_t k = 0; k < order.size(); ++k)
     for (auto& c : order[k]->components_) {
@@ -191,7 +192,7 @@ void Engine::KillTree(Object& o) {
 
 void Engine::DestroyComponent(Component* c) {
   if (!c || !c->alive()) return;
-  c->life_->alive = false;
+  c->life_->alive = c->alive_ = false;
   StopRoutinesOf(c);
   if (c->enabledNotified_) {
     c->enabledNotified_ = false;

@@ -7,14 +7,16 @@
 namespace qy {
 
 Object::Object(Engine& engine, std::string name, std::string scene, bool isTemplate)
-    : engine_(engine), life_(std::make_shared<Life>()), scene_(std::move(scene)), isTemplate_(isTemplate) {
+    : isTemplate_(isTemplate), engine_(engine), life_(std::make_shared<Life>()), scene_(std::move(scene)) {
   life_->name = std::move(name);
 }
 
 Object::~Object() {
-  life_->alive = false;
+  life_->alive = alive_ = false;
   for (auto& c : components_)
-    if (c->life_) c->life_->alive = false;
+    if (c->life_) c->life_->alive = c->alive_ = false;
+  // Components go while the rest of the object (its name, its life) is still there.
+  components_.clear();
 }
 
 void Object::SetAmbient(bool on) {
@@ -30,7 +32,7 @@ bool Object::ambientInHierarchy() const {
 }
 
 bool Object::activeInHierarchy() const {
-  if (!life_->alive) return false;
+  if (!alive_) return false;
   // Anything inside a template sleeps with it: only copies are stepped, drawn or found.
   for (const Object* o = this; o; o = o->parent_)
     if (!o->active_ || o->isTemplate_) return false;
@@ -148,6 +150,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
   raw->life_ = std::make_shared<Life>();
   raw->life_->owner = life_;
   raw->life_->typeName = raw->TypeName();
+  raw->alive_ = true;
   components_.push_back(std::move(c));
   engine_.Register(raw);
   if (activeInHierarchy()) engine_.Create(raw);

@@ -26,7 +26,7 @@ class Object {
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
   const std::string& scene() const { return scene_; }
-  bool alive() const { return life_->alive; }
+  bool alive() const { return alive_; }
   bool isTemplate() const { return isTemplate_; }
   Ref<Object> ref() { return Ref<Object>(this, life_); }
   Engine& engine() const { return engine_; }
@@ -132,19 +132,21 @@ class Object {
   void Attach(std::unique_ptr<Component> c);
   void DetachFromParent();
 
+  // What the frame's walks read comes first, on as few cache lines as it takes.
+  bool isTemplate_ = false;
+  bool alive_ = true;  // as life_->alive, which handles read
+  bool active_ = true;
+  bool ambient_ = false;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;  // freed first (see the destructor)
+  Vec3 localPosition_;
+  Vec3 localScale_{1, 1, 1};
+  unsigned long long order_ = 0;  // creation number: later objects have larger ones
   Engine& engine_;
   std::shared_ptr<Life> life_;
   std::string tag_ = "Untagged";
   std::string scene_;
-  bool isTemplate_ = false;
-  bool active_ = true;
-  bool ambient_ = false;
-  unsigned long long order_ = 0;  // creation number: later objects have larger ones
-  Vec3 localPosition_;
-  Vec3 localScale_{1, 1, 1};
-  Object* parent_ = nullptr;
-  std::vector<Object*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace qy
