@@ -80,13 +80,12 @@ class Component {
   unsigned long long order_ = 0;  // registration number: later components have larger ones
 };
 
-// dynamic_cast<T*>(c), with the answer for each component type remembered: the lookups the
-// frame makes over and over (a renderer, a button, a rectangle per object) would otherwise
-// walk the class tree and compare type names every time.
+// dynamic_cast<T*>(c) for a component whose own type is `type`, with the answer for each type
+// remembered: the lookups the frame makes over and over (a renderer, a button, a rectangle per
+// object) would otherwise walk the class tree and compare type names every time, and a known
+// answer doesn't even read the component.
 template <class T>
-T* ComponentCast(Component* c) {
-  if (!c) return nullptr;
-  const std::type_info* type = &typeid(*c);
+T* ComponentCast(const std::type_info* type, Component* c) {
   // Per thread (tools step engines on several), open addressing on the type's address; the
   // offset from the Component part to the T part depends on the type alone.
   struct Slot {
@@ -107,6 +106,11 @@ T* ComponentCast(Component* c) {
     }
   }
   return dynamic_cast<T*>(c);
+}
+
+template <class T>
+T* ComponentCast(Component* c) {
+  return c ? ComponentCast<T>(&typeid(*c), c) : nullptr;
 }
 
 template <class D, class Base = Component>
