@@ -87,11 +87,12 @@ class Component {
 template <class T>
 T* ComponentCast(const std::type_info* type, Component* c) {
   // Per thread (tools step engines on several), open addressing on the type's address; the
-  // offset from the Component part to the T part depends on the type alone.
+  // offset from the Component part to the T part depends on the type alone. A full table (more
+  // types than slots) still answers, by asking the class tree each time.
   struct Slot {
     const std::type_info* type;
+    int32_t offset;
     bool is;
-    std::ptrdiff_t offset;
   };
   constexpr size_t kSlots = 64;
   thread_local Slot slots[kSlots] = {};
@@ -101,7 +102,7 @@ T* ComponentCast(const std::type_info* type, Component* c) {
     if (s.type == type) return s.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset) : nullptr;
     if (!s.type) {
       T* p = dynamic_cast<T*>(c);
-      s = {type, p != nullptr, p ? reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c) : 0};
+      s = {type, p ? static_cast<int32_t>(reinterpret_cast<char*>(p) - reinterpret_cast<char*>(c)) : 0, p != nullptr};
       return p;
     }
   }
