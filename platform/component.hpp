@@ -80,12 +80,13 @@ class Component {
   unsigned long long order_ = 0;  // registration number: later components have larger ones
 };
 
-// dynamic_cast<T*>(c) for a component whose own type is `type`, with the answer for each type
-// remembered: the lookups the frame makes over and over (a renderer, a button, a rectangle per
-// object) would otherwise walk the class tree and compare type names every time, and a known
-// answer doesn't even read the component.
+// dynamic_cast<T*>(c), with the answer for each component type remembered: the lookups the
+// frame makes over and over (a renderer, a button, a rectangle per object) would otherwise
+// walk the class tree and compare type names every time.
 template <class T>
-T* ComponentCast(const std::type_info* type, Component* c) {
+T* ComponentCast(Component* c) {
+  if (!c) return nullptr;
+  const std::type_info* type = &typeid(*c);
   // Per thread (tools step engines on several), open addressing on the type's address; the
   // offset from the Component part to the T part depends on the type alone. A full table (more
   // types than slots) still answers, by asking the class tree each time.
@@ -107,11 +108,6 @@ T* ComponentCast(const std::type_info* type, Component* c) {
     }
   }
   return dynamic_cast<T*>(c);
-}
-
-template <class T>
-T* ComponentCast(Component* c) {
-  return c ? ComponentCast<T>(&typeid(*c), c) : nullptr;
 }
 
 template <class D, class Base = Component>

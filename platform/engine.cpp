@@ -123,7 +123,6 @@ Object* Engine::CloneTree(const Object& src, Object* parent) {
     raw->life_->typeName = raw->TypeName();
     raw->alive_ = true;
     o->components_.push_back(std::move(copy));
-    o->AddKind(raw);
     Register(raw);
   }
   for (auto* ch : src.children_)
@@ -178,7 +177,6 @@ void Engine::KillTree(Object& o) {
   for (auto* x : order) {
     x->life_->alive = x->alive_ = false;
     for (auto& c : x->components_) c->life_->alive = c->alive_ = false;
-    std::fill(x->kinds_.begin(), x->kinds_.end(), nullptr);
   }
   for (size_t k = 0; k < order.size(); ++k)
     for (auto& c : order[k]->components_) {
@@ -195,7 +193,6 @@ void Engine::KillTree(Object& o) {
 void Engine::DestroyComponent(Component* c) {
   if (!c || !c->alive()) return;
   c->life_->alive = c->alive_ = false;
-  c->object_->ForgetKind(c);
   StopRoutinesOf(c);
   if (c->enabledNotified_) {
     c->enabledNotified_ = false;
@@ -503,21 +500,9 @@ void Engine::FreeDestroyed() {
   for (auto& o : objects_) {
     if (!o->alive()) continue;
     auto& cs = o->components_;
-    auto& kinds = o->kinds_;
-    size_t kept = 0;
-    for (size_t k = 0; k < cs.size(); ++k) {
-      if (!cs[k]->alive()) {
-        deadComponents_.push_back(std::move(cs[k]));
-        continue;
-      }
-      if (kept != k) {
-        cs[kept] = std::move(cs[k]);
-        kinds[kept] = kinds[k];
-      }
-      ++kept;
-    }
-    cs.resize(kept);
-    kinds.resize(kept);
+    for (auto& c : cs)
+      if (!c->alive()) deadComponents_.push_back(std::move(c));
+    std::erase_if(cs, [](auto& c) { return !c; });
   }
   deadComponents_.clear();
   std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });

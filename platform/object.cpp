@@ -113,11 +113,6 @@ bool Object::IsChildOf(const Object* ancestor) const {
   return false;
 }
 
-void Object::ForgetKind(const Component* c) {
-  for (size_t k = 0; k < components_.size(); ++k)
-    if (components_[k].get() == c) kinds_[k] = nullptr;
-}
-
 Ref<Object> Object::GetChild(size_t index) const {
   if (index >= children_.size())
     throw std::out_of_range("\"" + name() + "\" has no child " + std::to_string(index));
@@ -157,7 +152,6 @@ void Object::Attach(std::unique_ptr<Component> c) {
   raw->life_->typeName = raw->TypeName();
   raw->alive_ = true;
   components_.push_back(std::move(c));
-  AddKind(raw);
   engine_.Register(raw);
   if (activeInHierarchy()) engine_.Create(raw);
 }

@@ -85,23 +85,18 @@ class Object {
   // The same without a handle, for code that uses it at once and keeps nothing.
   template <class T>
   T* TryGetComponent() const {
-    for (size_t k = 0; k < kinds_.size(); ++k)
-      if (kinds_[k])
-        if (auto* p = ComponentCast<T>(kinds_[k], components_[k].get())) return p;
+    for (auto& c : components_)
+      if (c->alive())
+        if (auto* p = ComponentCast<T>(c.get())) return p;
     return nullptr;
   }
   template <class T>
   std::vector<Ref<T>> GetComponents() const {
     std::vector<Ref<T>> out;
-    ForEachComponent<T>([&](T& c) { out.push_back(c.template self<T>()); });
+    for (auto& c : components_)
+      if (c->alive())
+        if (auto* p = ComponentCast<T>(c.get())) out.push_back(p->template self<T>());
     return out;
-  }
-  // f(T&) for each live component of type T, in order; f must not add or remove components.
-  template <class T, class F>
-  void ForEachComponent(F&& f) const {
-    for (size_t k = 0; k < kinds_.size(); ++k)
-      if (kinds_[k])
-        if (auto* p = ComponentCast<T>(kinds_[k], components_[k].get())) f(*p);
   }
   template <class T>
   Ref<T> GetComponentInChildren(bool includeInactive = false) const {
@@ -135,8 +130,6 @@ class Object {
     for (auto* ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
   void Attach(std::unique_ptr<Component> c);
-  void AddKind(Component* c) { kinds_.push_back(&typeid(*c)); }
-  void ForgetKind(const Component* c);
   void DetachFromParent();
 
   // What the frame's walks read comes first, on as few cache lines as it takes.
@@ -147,9 +140,6 @@ class Object {
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;  // freed first (see the destructor)
-  // The own type of each of them, null once it is destroyed: lookups by type read this list,
-  // not the components.
-  std::vector<const std::type_info*> kinds_;
   Vec3 localPosition_;
   Vec3 localScale_{1, 1, 1};
   unsigned long long order_ = 0;  // creation number: later objects have larger ones

@@ -73,16 +73,26 @@ bool Intersect(const Rect& a, const Rect& b, Rect& out) {
   return x1 > x0 && y1 > y0;
 }
 
-// What the walk asks of an object (each the first live component of its type, as GetComponent
-// finds it).
+// What the walk asks of an object, found in one pass over its components (each the first live
+// one of its type, as GetComponent finds it).
 struct Parts {
   Slider* slider = nullptr;
   Button* button = nullptr;
   RectTransform* rect = nullptr;
   ScrollView* scroll = nullptr;
-  explicit Parts(const Object& o)
-      : slider(Enabled<Slider>(o)), button(Enabled<Button>(o)), rect(o.TryGetComponent<RectTransform>()),
-        scroll(Enabled<ScrollView>(o)) {}
+  explicit Parts(const Object& o) {
+    for (auto& ptr : o.components()) {
+      Component* c = ptr.get();
+      if (!c->alive()) continue;
+      if (!slider) slider = ComponentCast<Slider>(c);
+      if (!button) button = ComponentCast<Button>(c);
+      if (!rect) rect = ComponentCast<RectTransform>(c);
+      if (!scroll) scroll = ComponentCast<ScrollView>(c);
+    }
+    if (slider && !slider->enabled()) slider = nullptr;
+    if (button && !button->enabled()) button = nullptr;
+    if (scroll && !scroll->enabled()) scroll = nullptr;
+  }
 };
 
 void Visit(Object& o, const UiPlacement& parent, const Node& up, bool isRoot, std::vector<Node>& out) {
@@ -343,12 +353,10 @@ void DrawUI(Engine& e, DrawList& out) {
   for (const Node& n : Walk(e)) {
     if (!n.visible) continue;
     // Every image of the object, then every label.
-    n.obj->ForEachComponent<Image>([&](const Image& img) {
-      if (img.enabled()) DrawImage(n, img, out);
-    });
-    n.obj->ForEachComponent<Text>([&](const Text& t) {
-      if (t.enabled()) DrawText(n, t, out);
-    });
+    for (auto& c : n.obj->components())
+      if (Image* img = c->alive() ? ComponentCast<Image>(c.get()) : nullptr; img && img->enabled()) DrawImage(n, *img, out);
+    for (auto& c : n.obj->components())
+      if (Text* t = c->alive() ? ComponentCast<Text>(c.get()) : nullptr; t && t->enabled()) DrawText(n, *t, out);
   }
 }
 
