@@ -48,6 +48,17 @@ void ExpectLookupsMatch(const Engine& e, const std::string& when) {
   EXPECT_EQ(visited, walked) << when;
   Ref<T> first = e.FindObjectOfType<T>();
   EXPECT_EQ(first ? static_cast<const void*>(first.get()) : nullptr, walked.empty() ? nullptr : walked.front()) << when;
+  // And on each object, templates and hidden ones included.
+  for (auto& o : e.objects()) {
+    if (!o->alive()) continue;
+    std::vector<const void*> own, listed;
+    for (auto& c : o->components())
+      if (c->alive())
+        if (auto* p = dynamic_cast<T*>(c.get())) own.push_back(p);
+    for (auto& r : o->template GetComponents<T>()) listed.push_back(r.get());
+    EXPECT_EQ(listed, own) << when << ", on " << o->name();
+    EXPECT_EQ(static_cast<const void*>(o->template TryGetComponent<T>()), own.empty() ? nullptr : own.front()) << when << ", on " << o->name();
+  }
 }
 
 void ExpectAllMatch(const Engine& e, const std::string& when) {
@@ -106,6 +117,12 @@ TEST(EngineLookup, TypeListsFollowEveryChange) {
       {"moved out of a hidden parent", [](World& w) { w.d->SetParent(static_cast<Object*>(nullptr)); }},
       {"an object destroyed", [](World& w) { w.e.Destroy(w.b); }},
       {"a component destroyed", [](World& w) { w.e.DestroyComponent(w.a->GetComponent<Square>().get()); }},
+      {"one of three destroyed, then one added",
+       [](World& w) {
+         w.Add<Padded>(w.a);
+         w.e.DestroyComponent(w.a->GetComponent<Square>().get());
+         w.Add<Square>(w.a);
+       }},
       {"a component added to an older object", [](World& w) { w.Add<Square>(w.a); w.Add<Padded>(w.c); }},
       {"a component added to a hidden object", [](World& w) { w.Add<Square>(w.d); }},
       {"copies of a template", [](World& w) { w.e.Instantiate(w.t); w.e.Instantiate(w.t, w.b); }},
