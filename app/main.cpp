@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   }
   const qy::AppOptions& opt = *parsed.options;
   qy::ApplyOptions(opt);
+  game::BootAhead(opt);
   game::InstallIntoEngine();
   qy::Engine engine;
   qy::InitRendering(engine, !opt.headless);
