@@ -80,6 +80,7 @@ TTF_Font* FontFor(int px, bool bold) {
 struct ScaledTexture {
   SDL_Rect src{};
   int w = 0, h = 0;
+  SDL_Rect part{};           // the part of the w x h copy it holds (all of it, or what the view shows)
   uint32_t tint = 0xFFFFFF;  // 0xRRGGBB baked in: untinted blits take the renderer's fast path
   uint8_t alpha = 255;       // baked in too: blits without an alpha modulation are faster
   SDL_Texture* tex = nullptr;
@@ -92,6 +93,7 @@ struct SpriteTexture {
   SpriteRef keep;  // the cache holds the sprite, so the key never names a freed one
   SDL_Texture* tex = nullptr;  // at the sprite's own size, made when first drawn so
   bool failed = false;         // reported once
+  bool moves = false;          // drawn at another place since: its copies are made whole
   std::vector<ScaledTexture> scaled;
 };
 
@@ -228,11 +230,16 @@ void ResampleRows(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int 
 // Resamples a region of 0xRRGGBBAA pixels to w x h, as 0xAARRGGBB rows `outPitch` pixels apart
 // in `out` (a locked texture), with premultiplied averaging so transparent edges don't darken.
 // A large picture (a background) is cut into bands of rows made side by side on a few threads.
-void Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h, uint32_t tint, uint32_t* out,
-              int outPitch) {
+// Only the `part` of the w x h result is made, its pixels the same as in the whole.
+void Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int fullW, int fullH, SDL_Rect part,
+              uint32_t tint, uint32_t* out, int outPitch) {
   const float mul[3] = {static_cast<float>(tint >> 16) / 255.0f, static_cast<float>((tint >> 8) & 0xFF) / 255.0f,
                         static_cast<float>(tint & 0xFF) / 255.0f};
-  const FlatTaps tx(Taps(src.w, w)), ty(Taps(src.h, h));
+  auto slice = [](std::vector<Tap> taps, int first, int count) {
+    return std::vector<Tap>(taps.begin() + first, taps.begin() + first + count);
+  };
+  const int w = part.w, h = part.h;
+  const FlatTaps tx(slice(Taps(src.w, fullW), part.x, w)), ty(slice(Taps(src.h, fullH), part.y, h));
   constexpr long long kBandPixels = 128 * 1024;
   const int bands = static_cast<int>(std::min<long long>(
       {static_cast<long long>(w) * h / kBandPixels + 1, std::max(1u, std::thread::hardware_concurrency()), 8, h}));
@@ -301,17 +308,45 @@ struct Executor::Impl {
   bool forgetPixels = false;
   std::vector<const Sprite*> uploaded;  // this run, for Forget at its end
 
-  // The sprite's region at w x h output pixels, made on first use.
-  SDL_Texture* ScaledOf(const SpriteRef& sp, SDL_Rect src, int w, int h, uint32_t tint, uint8_t alpha = 255) {
+  static bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+  }
+
+  // The sprite's region at w x h output pixels, made on first use; at least its part `shown`.
+  // A picture reaching past the view on every side (a backdrop) is made only where it shows,
+  // until it is drawn elsewhere: from then on it is made whole, so moving (a scrolling map)
+  // never makes it again. `part` says what the copy holds.
+  SDL_Texture* ScaledOf(const SpriteRef& sp, SDL_Rect src, int w, int h, SDL_Rect shown, uint32_t tint, uint8_t alpha,
+                        SDL_Rect& part) {
     SpriteTexture& entry = EntryOf(sp);
     if (entry.failed) return nullptr;
     auto& list = entry.scaled;
+    const SDL_Rect whole{0, 0, w, h};
+    bool elsewhere = false;
     for (auto& sc : list)
       if (sc.w == w && sc.h == h && sc.tint == tint && sc.alpha == alpha && sc.src.x == src.x && sc.src.y == src.y && sc.src.w == src.w && sc.src.h == src.h) {
+        if (!Holds(sc.part, shown)) {
+          elsewhere = true;
+          continue;
+        }
         sc.used = runs;
         lastOpaque = sc.opaque;
+        part = sc.part;
         return sc.tex;
       }
+    if (elsewhere && !entry.moves) {
+      entry.moves = true;
+      // The part made for the old place is of no use at the new one.
+      std::erase_if(list, [&](const ScaledTexture& sc) {
+        const bool same = sc.w == w && sc.h == h && sc.tint == tint && sc.alpha == alpha && sc.src.x == src.x &&
+                          sc.src.y == src.y && sc.src.w == src.w && sc.src.h == src.h;
+        if (!same || Holds(sc.part, whole)) return false;
+        SDL_DestroyTexture(sc.tex);
+        return true;
+      });
+    }
+    part = entry.moves ? whole : shown;
     if (list.size() >= kScaledPerSprite) {
       auto old = std::min_element(list.begin(), list.end(), [](auto& a, auto& b) { return a.used < b.used; });
       SDL_DestroyTexture(old->tex);
@@ -320,7 +355,7 @@ struct Executor::Impl {
     auto pixels = sp->pixels();
     if (!pixels || pixels->size() < static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) return nullptr;
     // Resampled straight into the locked texture: no second copy of a large picture.
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
     void* locked = nullptr;
     int lockedPitch = 0;
     if (!tex) return nullptr;
@@ -330,19 +365,20 @@ struct Executor::Impl {
     }
     auto* out = static_cast<uint32_t*>(locked);
     const int outPitch = lockedPitch / 4;
-    Resample(*pixels, sp->width, src, w, h, tint, out, outPitch);
+    Resample(*pixels, sp->width, src, w, h, part, tint, out, outPitch);
+    const int pw = part.w, ph = part.h;
     if (alpha < 255)
-      for (int y = 0; y < h; ++y)
-        for (uint32_t* p = out + static_cast<ptrdiff_t>(y) * outPitch, *e = p + w; p < e; ++p)
+      for (int y = 0; y < ph; ++y)
+        for (uint32_t* p = out + static_cast<ptrdiff_t>(y) * outPitch, *e = p + pw; p < e; ++p)
           *p = ((*p >> 24) * alpha / 255) << 24 | (*p & 0xFFFFFF);  // as the blit modulates
     bool opaque = true;
-    for (int y = 0; y < h && opaque; ++y)
-      opaque = std::all_of(out + static_cast<ptrdiff_t>(y) * outPitch, out + static_cast<ptrdiff_t>(y) * outPitch + w,
+    for (int y = 0; y < ph && opaque; ++y)
+      opaque = std::all_of(out + static_cast<ptrdiff_t>(y) * outPitch, out + static_cast<ptrdiff_t>(y) * outPitch + pw,
                            [](uint32_t p) { return (p >> 24) == 0xFF; });
     SDL_UnlockTexture(tex);
     uploaded.push_back(sp.get());
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    list.push_back({src, w, h, tint, alpha, tex, runs, opaque});
+    list.push_back({src, w, h, part, tint, alpha, tex, runs, opaque});
     lastOpaque = opaque;
     return tex;
   }
@@ -541,11 +577,16 @@ struct Executor::Impl {
       // Ambient motion keeps its alpha (a see-through cloud drifting): it goes into the copy.
       const uint8_t baked = c.ambient ? Byte(c.color.a) : uint8_t{255};
       if ((tw != src.w || th != src.h || tint != 0xFFFFFF || baked < 255) && tw * th <= 1 << 20 && !c.transient) {
-        if (SDL_Texture* sc = ScaledOf(c.sprite, src, tw, th, tint, baked)) {
+        // What the view shows of a picture that covers all of it; otherwise the whole.
+        SDL_Rect shown{0, 0, tw, th};
+        const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
+        if (ix <= 0 && iy <= 0 && ix + tw >= w && iy + th >= h) shown = {-ix, -iy, w, h};
+        SDL_Rect part{};
+        if (SDL_Texture* sc = ScaledOf(c.sprite, src, tw, th, shown, tint, baked, part)) {
           SDL_SetTextureAlphaMod(sc, baked < 255 ? 255 : Byte(c.color.a));
           // Opaque pictures (backgrounds, panels) skip the per-pixel blend.
           SDL_SetTextureBlendMode(sc, lastOpaque && c.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-          SDL_Rect d{static_cast<int>(x0), static_cast<int>(y0), tw, th};
+          SDL_Rect d{ix + part.x, iy + part.y, part.w, part.h};
           ForPieces(c, w, h, [&] { SDL_RenderCopy(r, sc, nullptr, &d); });
           return;
         }
@@ -744,6 +785,8 @@ void Executor::RunPart(const DrawList& list, int w, int h, const Rect* region, s
   m.ForgetUploaded();
   if (++m.runs % 600 == 0) m.Sweep();
   m.stats.textures = m.sprites.size();
+  for (auto& [k, t] : m.sprites)
+    for (auto& sc : t.scaled) m.stats.scaledPixels += static_cast<long long>(sc.part.w) * sc.part.h;
   m.stats.textTextures = m.textLru.size();
 }
 

@@ -207,3 +207,44 @@ TEST(Executor, CommandsOffTheTargetAreSkipped) {
   EXPECT_EQ(t.executor().stats().images, 1);
   EXPECT_EQ(t.executor().stats().labels, 0);
 }
+
+// A backdrop bigger than the view is pre-scaled only where it shows; the pixels are those of the
+// whole copy. Once drawn elsewhere it is made whole, and moving on makes nothing more.
+TEST(Executor, ABackdropIsPreScaledOnlyWhereItShowsUntilItMoves) {
+  constexpr int TW = 120, TH = 90;
+  std::vector<uint32_t> px(50 * 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 50; ++x)
+      px[static_cast<size_t>(y * 50 + x)] = (uint32_t(x * 5) << 24) | (uint32_t(y * 6) << 16) | (uint32_t((x * y) & 0xFF) << 8) | 0xFF;
+  SpriteRef backdrop = Assets::FromPixels("backdrop", 50, 40, px);
+  auto at = [&](float x, float y) {
+    DrawList l = Black();
+    DrawCmd c;
+    c.sprite = backdrop;
+    c.dst = {x, y, 150, 120};  // 3 x, past every edge of the view
+    l.Add(c);
+    return l;
+  };
+  sdl::OffscreenTarget still(TW, TH);
+  still.Draw(at(-12, -9));
+  EXPECT_EQ(still.executor().stats().scaledPixels, TW * TH) << "only the view's part";
+  const std::vector<uint32_t> cropped = still.Pixels();
+
+  sdl::OffscreenTarget moving(TW, TH);
+  moving.Draw(at(-20, -25));
+  moving.Draw(at(-12, -9));
+  EXPECT_EQ(moving.executor().stats().scaledPixels, 150 * 120) << "whole once it moved, the old part gone";
+  EXPECT_EQ(moving.Pixels(), cropped);
+  moving.Draw(at(-3, -1));
+  EXPECT_EQ(moving.executor().stats().scaledPixels, 150 * 120) << "moving on makes nothing";
+
+  // A picture that doesn't cover the view is made whole, as before.
+  sdl::OffscreenTarget part(TW, TH);
+  DrawList l = Black();
+  DrawCmd c;
+  c.sprite = backdrop;
+  c.dst = {10, -9, 150, 120};
+  l.Add(c);
+  part.Draw(l);
+  EXPECT_EQ(part.executor().stats().scaledPixels, 150 * 120);
+}
