@@ -240,7 +240,7 @@ void Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int full
   };
   const int w = part.w, h = part.h;
   const FlatTaps tx(slice(Taps(src.w, fullW), part.x, w)), ty(slice(Taps(src.h, fullH), part.y, h));
-  constexpr long long kBandPixels = 128 * 1024;
+  constexpr long long kBandPixels = 32 * 1024;
   const int bands = static_cast<int>(std::min<long long>(
       {static_cast<long long>(w) * h / kBandPixels + 1, std::max(1u, std::thread::hardware_concurrency()), 8, h}));
   std::vector<std::thread> helpers;
