@@ -153,7 +153,8 @@ qy::Routine UIController::ShowMessage(std::string message, int duration, ShowUI 
     y = y > 0 ? Slide(y, kShownY) : Slide(y, kPanelParkedY - 3);
     float x = rect->LocalPosition().x;
     rect->SetLocalPosition({x, y});
-    if (y > 0 && y < 1) {
+    // A long frame clamps the easing to 1 and lands exactly on 0: that is an arrival too.
+    if (y >= 0 && y < 1) {
       rect->SetLocalPosition({x, 0});
       y = 0;
       co_await qy::Wait::Seconds(duration);

@@ -158,4 +158,22 @@ TEST_F(Panels, AnAlertStoppedWhileWaitingFreesTheQueue) {
 }
 
 }  // namespace
+// Frames of 0.2 s (the headless runner takes up to 1 s) make the eased slide land on its goal in
+// one step; the alert must still rest for its seconds and then lift the darkening.
+TEST_F(Panels, AnAlertOnLongFramesStillRestsThenLeaves) {
+  LoadQuiet();
+  PastTheGreeting();
+  uic().StartRoutine(uic().ShowMessage(std::string("long"), 1, ShowUI::defaultAlert), "ShowMessage");
+  int shownFrames = 0, frames = 0;
+  for (; frames < 40 && (frames < 2 || Y(ShowUI::defaultAlert) != UIController::kAlertParkedY); ++frames) {
+    engine->Step(0.2);
+    if (Y(ShowUI::defaultAlert) == UIController::kShownY) ++shownFrames;
+  }
+  EXPECT_GE(shownFrames, 5) << "one second at rest is five frames of 0.2 s";
+  EXPECT_LT(frames, 40) << "the alert never went back";
+  for (int n = 0; n < 5; ++n) engine->Step(0.2);
+  EXPECT_FALSE(Darkened());
+  EXPECT_EQ(uic().AlertsPending(), 0);
+}
+
 }  // namespace game::test
