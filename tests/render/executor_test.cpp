@@ -248,3 +248,43 @@ TEST(Executor, ABackdropIsPreScaledOnlyWhereItShowsUntilItMoves) {
   part.Draw(l);
   EXPECT_EQ(part.executor().stats().scaledPixels, 150 * 120);
 }
+
+// The copies a run needs are made together; they are the copies made one run at a time, and a
+// picture drawn twice at one size is made once.
+TEST(Executor, CopiesMadeTogetherAreTheCopiesMadeOneByOne) {
+  constexpr int TW = 160, TH = 120;
+  auto pattern = [](const char* name, int w, int h, uint32_t seed) {
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px[static_cast<size_t>(y * w + x)] = ((uint32_t(x * 7 + seed) & 0xFF) << 24) | ((uint32_t(y * 11) & 0xFF) << 16) |
+                                             ((uint32_t(x * y + seed) & 0xFF) << 8) | (x % 5 == 0 ? 0x80u : 0xFFu);
+    return Assets::FromPixels(name, w, h, std::move(px));
+  };
+  SpriteRef a = pattern("a", 30, 20, 1), b = pattern("b", 16, 16, 90);
+  std::vector<DrawCmd> cmds;
+  auto add = [&](SpriteRef s, Rect dst, Color c = Color::White()) {
+    DrawCmd d;
+    d.sprite = std::move(s);
+    d.dst = dst;
+    d.color = c;
+    cmds.push_back(d);
+  };
+  add(a, {5, 5, 75, 50});
+  add(b, {90, 10, 48, 48}, Color{1, 0.5f, 0.25f, 1});
+  add(a, {40, 60, 75, 50});  // a again at the same size
+  add(a, {100, 70, 45, 30});
+  add(b, {0, 80, 100, 40});
+  auto listOf = [&](size_t n) {
+    DrawList l = Black();
+    for (size_t k = 0; k < n; ++k) l.Add(cmds[k]);
+    return l;
+  };
+  sdl::OffscreenTarget together(TW, TH), oneByOne(TW, TH);
+  together.Draw(listOf(cmds.size()));
+  for (size_t n = 1; n <= cmds.size(); ++n) oneByOne.Draw(listOf(n));
+  EXPECT_EQ(together.Pixels(), oneByOne.Pixels());
+  const long long made = 75 * 50 + 48 * 48 + 45 * 30 + 100 * 40;
+  EXPECT_EQ(together.executor().stats().scaledPixels, made);
+  EXPECT_EQ(oneByOne.executor().stats().scaledPixels, made);
+}
