@@ -1,7 +1,9 @@
 // What the first frame of a level waits for, piece by piece: its background (540 x 960) painted
 // by our code, read from the file the build exported (PAM), or decoded from a PNG of the same
-// pixels, and the pre-scaled copy the software renderer makes of it at the drawn size
-// (675 x 1200 in the window). The whole start is measured by tools/perf_figures.py.
+// pixels, and the pre-scaled copy the software renderer makes of it at the drawn size (675 x 1200
+// in the window, of which it makes the 540 x 960 that show). The whole start is measured by
+// tools/perf_figures.py and ../shared/perf/compare.sh; the game data's part below.
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
