@@ -12,6 +12,7 @@
 #include "scenes/boot.hpp"
 
 int main(int argc, char** argv) {
+  qy::ShareOneHeap();
   std::vector<std::string> args(argv + 1, argv + argc);
   qy::ParseResult parsed = qy::ParseCommandLine(args);
   if (!parsed.options) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   }
   const qy::AppOptions& opt = *parsed.options;
   qy::ApplyOptions(opt);
+  game::BootAhead(opt);
   game::InstallIntoEngine();
   qy::Engine engine;
   qy::InitRendering(engine, !opt.headless);

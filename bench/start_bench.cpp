@@ -1,7 +1,9 @@
 // What the first frame of a level waits for, piece by piece: its background (540 x 960) painted
 // by our code, read from the file the build exported (PAM), or decoded from a PNG of the same
-// pixels, and the pre-scaled copy the software renderer makes of it at the drawn size
-// (675 x 1200 in the window). The whole start is measured by tools/perf_figures.py.
+// pixels, and the pre-scaled copy the software renderer makes of it at the drawn size (675 x 1200
+// in the window, of which it makes the 540 x 960 that show). The whole start is measured by
+// tools/perf_figures.py and ../shared/perf/compare.sh; the game data's part below.
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <fstream>
 
 #include "assets/art/art.hpp"
+#include "data/game_data.hpp"
+#include "platform/json.hpp"
 #include "platform/files.hpp"
 #include "platform/render/assets.hpp"
 #include "platform/render/draw_list.hpp"
@@ -86,5 +90,24 @@ void BM_BackgroundPreScaledForTheWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BackgroundPreScaledForTheWindow)->Unit(benchmark::kMillisecond);
+
+// The packaged game data as the start-up reads it: parsed into records (with the level checks),
+// and written back as the text the start-up log shows.
+std::string PackagedGameData() {
+  return Files::ReadAllText(Files::Join(QY_SOURCE_DIR, "assets/data.qy")).value_or("");
+}
+
+void BM_GameDataParsed(benchmark::State& state) {
+  const std::string text = PackagedGameData();
+  for (auto _ : state) benchmark::DoNotOptimize(game::Save::ParseGameDataText(text, "data.qy", nullptr));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_GameDataParsed)->Unit(benchmark::kMillisecond);
+
+void BM_GameDataWrittenForTheLog(benchmark::State& state) {
+  auto data = game::Save::ParseGameDataText(PackagedGameData(), "data.qy", nullptr);
+  for (auto _ : state) benchmark::DoNotOptimize(json::Write(*data));
+}
+BENCHMARK(BM_GameDataWrittenForTheLog)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include "data/startup.hpp"
 
 #include <exception>
+#include <future>
+#include <optional>
+#include <vector>
 
 #include "data/coroutine_manager.hpp"
 #include "data/energy.hpp"
@@ -19,13 +22,54 @@ namespace {
 
 std::string PlatformName() { return Advert::PlatformName(Save::curPlatform); }
 
+// The game data read ahead: the text as the routine reads it, and what parsing it gave.
+struct Ahead {
+  std::string text;
+  std::shared_ptr<Save::GameData> data;
+  std::string error;                 // why the text didn't parse
+  std::vector<qy::LogLine> parsing;  // what parsing it logged, written when taken
+  std::string written;               // the record's text form, for the log
+};
+
+struct AheadSlot {
+  std::string path;
+  std::future<Ahead> result;
+};
+
+AheadSlot& Slot() {
+  static AheadSlot s;
+  return s;
+}
+
+// The read-ahead of this file, once; none when there is none, it is of another file or it failed.
+std::optional<Ahead> TakeAhead(const std::string& path) {
+  AheadSlot& s = Slot();
+  if (!s.result.valid()) return std::nullopt;
+  std::future<Ahead> result = std::move(s.result);
+  if (s.path != path) return std::nullopt;  // the future's end waits for its thread
+  try {
+    return result.get();
+  } catch (const std::exception& e) {
+    qy::Log::Error(std::string("The game data read ahead is lost (") + e.what() + "); reading it again");
+    return std::nullopt;
+  }
+}
+
 // The parsed game data, or none for an empty text (no record) and for text that doesn't parse;
 // the latter is logged and kept in gameDataError so the map can say why it has no levels.
-std::shared_ptr<Save::GameData> ParseOrReport(const std::string& text, const std::string& path) {
+// With `ahead` the text was parsed already, and what that logged is written now.
+std::shared_ptr<Save::GameData> ParseOrReport(const std::string& text, const std::string& path, const Ahead* ahead) {
   Save::gameDataError.clear();
   if (text.empty()) return nullptr;
   std::string error;
-  auto data = Save::ParseGameDataText(text, path, &error);
+  std::shared_ptr<Save::GameData> data;
+  if (ahead) {
+    qy::Log::Replay(ahead->parsing);
+    data = ahead->data;
+    error = ahead->error;
+  } else {
+    data = Save::ParseGameDataText(text, path, &error);
+  }
   if (data) return data;
   const std::string prefix = "[Quimbly Editor] Game data " + path + ": ";
   const std::string message = error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
@@ -102,7 +146,7 @@ void Save::InitGameData() {
     std::string unread;
     auto text = qy::Files::ReadAllText(path, &unread);
     if (!text) throw std::runtime_error("the game data " + path + " can't be read: " + unread);
-    gameData = ParseOrReport(*text, path);
+    gameData = ParseOrReport(*text, path, nullptr);
     CommonTail(false);
   } catch (const std::exception& e) {
     AppendDebug(std::string(" InitGameData: ") + e.what());
@@ -114,6 +158,7 @@ qy::Routine Save::InitGameDataAndroid() {
   const std::string path = GameDataFilePath();
   qy::Log::Info("filePathAndroid: " + path);
   std::string text;
+  std::optional<Ahead> ahead;
   if (path.find("jar:file://") != std::string::npos || curPlatform == Advert::CurrentPlatform::webGL) {
     qy::Log::Info("IS WEBREQUEST");
     auto request = qy::FileRequest::Get(path);
@@ -121,14 +166,51 @@ qy::Routine Save::InitGameDataAndroid() {
     auto done = qy::Wait::Until([request] { return request->isDone(); });
     co_await done;
     text = request->text();
+  } else if ((ahead = TakeAhead(path))) {
+    text = std::move(ahead->text);
   } else if (qy::Files::Exists(path)) {
     text = qy::Files::ReadAllText(path).value_or("");
   }
   qy::Log::Info("IS WEBREQUEST");
   qy::Log::Info("readedData: " + text);
-  gameData = ParseOrReport(text, path);
-  qy::Log::Info("gameData: " + (gameData ? qy::json::Write(*gameData) : std::string()));
+  gameData = ParseOrReport(text, path, ahead ? &*ahead : nullptr);
+  const bool written = ahead && gameData && gameData == ahead->data;
+  qy::Log::Info("gameData: " + (written ? ahead->written : gameData ? qy::json::Write(*gameData) : std::string()));
+  ahead.reset();
   CommonTail(true);
+}
+
+void Save::ReadGameDataAhead() {
+  AheadSlot& s = Slot();
+  if (s.result.valid()) return;
+  const std::string path = GameDataFilePath();
+  // A file inside a package comes by request, in the routine.
+  if (path.find("jar:file://") != std::string::npos) return;
+  try {
+    // Only the file and the parser, with its lines held: no engine, no other state of the store.
+    s.result = std::async(std::launch::async, [path] {
+      Ahead a;
+      qy::LogHold hold;
+      if (qy::Files::Exists(path)) a.text = qy::Files::ReadAllText(path).value_or("");
+      if (!a.text.empty()) {
+        a.data = ParseGameDataText(a.text, path, &a.error);
+        if (a.data) a.written = qy::json::Write(*a.data);
+      }
+      a.parsing = hold.Take();
+      return a;
+    });
+    s.path = path;
+  } catch (const std::exception& e) {
+    // No thread to be had: Init reads the file itself.
+    qy::Log::Error(std::string("The game data is not read ahead: ") + e.what());
+  }
+}
+
+void Save::DropGameDataAhead() {
+  AheadSlot& s = Slot();
+  if (s.result.valid()) s.result.wait();
+  s.result = {};
+  s.path.clear();
 }
 
 }  // namespace game

@@ -44,12 +44,21 @@ namespace Save {
   // Why the game data could not be read ("" when it was): the map shows it to the player.
   inline std::string gameDataError;
 
+  // Reads and parses this run's game-data file on a thread of its own, for the first Init to
+  // take instead of reading it then: the program starts SDL and its window meanwhile. Nothing
+  // of it is logged until Init takes it, so the start-up reads and logs as it always does. A
+  // later Init, or one for another file, reads the file itself.
+  void ReadGameDataAhead();
+  // Waits for a read-ahead nobody took, and forgets it.
+  void DropGameDataAhead();
+
   inline const qy::RunState::Entry kStartupRunState{"Save start-up", [] {
     curPlatform = Advert::CurrentPlatform::android;
     isLoaded = false;
     debugText.clear();
     debugChanged.Clear();
     gameDataError.clear();
+    DropGameDataAhead();
   }};
 }  // namespace Save
 

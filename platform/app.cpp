@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/console.hpp"
 #include "platform/datetime.hpp"
@@ -103,6 +106,12 @@ void ApplyOptions(const AppOptions& opt) {
   if (!Clock::SetOffset(opt.clockOffset))
     Log::Error("--clock-offset " + std::to_string(opt.clockOffset) + " is no longer within the dates the clock can show");
   Console::SetStdoutReserved(opt.headless);
+}
+
+void ShareOneHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
 }
 
 }  // namespace qy

@@ -34,6 +34,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 // Applies the folder, seed and clock options and opens the log file.
 void ApplyOptions(const AppOptions& opt);
 
+// Keeps the allocations of every thread in one heap; call before any thread starts. The
+// program's helper threads are few and short-lived (reading ahead, painting, pre-scaling), and
+// a heap of their own each would keep holding what they freed.
+void ShareOneHeap();
+
 // Runs until quit; returns the process exit code.
 int RunHeadless(Engine& engine, const AppOptions& opt);
 int RunWindow(Engine& engine, const AppOptions& opt);

@@ -87,6 +87,9 @@ template <class T>
 Value ToValue(const T& v) {
   if constexpr (IsRecord<T>::value) {
     Value o = Value::object();
+    // Room for a small record's members at once: a growing object copies its members (their
+    // names are const), which for the many little records of a level costs more than the rest.
+    o.get_ref<Value::object_t&>().reserve(4);
     Writer w{&o};
     const_cast<T&>(v).Fields(w);
     return o;
@@ -315,6 +318,8 @@ class DocumentBuilder {
     size_t index = open_.empty() ? 0 : open_.back().value->size();
     bool inObject = !open_.empty() && open_.back().value->is_object();
     Value* slot = Put(std::move(container));
+    // As in writing: a growing object copies its members, so small ones get their room at once.
+    if (slot->is_object()) slot->get_ref<Value::object_t&>().reserve(4);
     open_.push_back({slot, inObject ? key_ : std::string(), index});
     return true;
   }

@@ -22,12 +22,35 @@ LogState& S() {
   return s;
 }
 
+thread_local LogHold* tHold = nullptr;
+thread_local std::vector<LogLine>* tHeld = nullptr;
+
 }  // namespace
+
+LogHold::LogHold() : outer_(tHold) {
+  tHold = this;
+  tHeld = &lines_;
+}
+
+LogHold::~LogHold() {
+  tHold = outer_;
+  tHeld = outer_ ? &outer_->lines_ : nullptr;
+}
+
+std::vector<LogLine> LogHold::Take() { return std::exchange(lines_, {}); }
+
+void Log::Replay(const std::vector<LogLine>& lines) {
+  for (const LogLine& l : lines) Write(l.level, l.text);
+}
 
 void Log::Info(std::string_view text) { Write(LogLevel::info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  if (tHeld) {
+    tHeld->push_back({level, std::string(text)});
+    return;
+  }
   auto& s = S();
   const char* tag = level == LogLevel::error ? "error" : "info";
   if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", tag, int(text.size()), text.data());

@@ -36,6 +36,26 @@ class Log {
   // The lines kept so far; keeping stops.
   static std::vector<LogLine> TakeEarlyLines();
   static constexpr size_t kEarlyLines = 10000;
+
+  // Writes lines held on another thread, in their order.
+  static void Replay(const std::vector<LogLine>& lines);
+};
+
+// Holds the lines written on its own thread for as long as it lives, instead of writing them:
+// a worker thread's lines then reach the log from the main thread, where they belong in order
+// (Log::Replay). Nothing of the log's state is touched from the worker meanwhile.
+class LogHold {
+ public:
+  LogHold();
+  ~LogHold();
+  LogHold(const LogHold&) = delete;
+  LogHold& operator=(const LogHold&) = delete;
+  // The lines held so far; holding goes on.
+  std::vector<LogLine> Take();
+
+ private:
+  std::vector<LogLine> lines_;
+  LogHold* outer_;
 };
 
 // Collects lines for as long as it lives: the tests' way to read the log.

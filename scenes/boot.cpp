@@ -53,6 +53,11 @@ int HandOverLevel(int levelNum) {
 
 }  // namespace
 
+void BootAhead(const qy::AppOptions& opt) {
+  // Only a start that reads the game data at once: a level, or the menu with its map.
+  if (opt.level || opt.scene == "Menu") Save::ReadGameDataAhead();
+}
+
 int Boot(qy::Engine& engine, const qy::AppOptions& opt) {
   if (int rc = LockUserFolder(); rc != 0) return rc;
   RegisterScenes(engine);

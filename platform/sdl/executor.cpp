@@ -15,7 +15,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cmath>
+#include <atomic>
+#include <future>
 #include <list>
+#include <system_error>
 #include <map>
 #include <string>
 #include <thread>
@@ -80,6 +83,7 @@ TTF_Font* FontFor(int px, bool bold) {
 struct ScaledTexture {
   SDL_Rect src{};
   int w = 0, h = 0;
+  SDL_Rect part{};           // the part of the w x h copy it holds (all of it, or what the view shows)
   uint32_t tint = 0xFFFFFF;  // 0xRRGGBB baked in: untinted blits take the renderer's fast path
   uint8_t alpha = 255;       // baked in too: blits without an alpha modulation are faster
   SDL_Texture* tex = nullptr;
@@ -92,6 +96,7 @@ struct SpriteTexture {
   SpriteRef keep;  // the cache holds the sprite, so the key never names a freed one
   SDL_Texture* tex = nullptr;  // at the sprite's own size, made when first drawn so
   bool failed = false;         // reported once
+  bool moves = false;          // drawn at another place since: its copies are made whole
   std::vector<ScaledTexture> scaled;
 };
 
@@ -228,19 +233,54 @@ void ResampleRows(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int 
 // Resamples a region of 0xRRGGBBAA pixels to w x h, as 0xAARRGGBB rows `outPitch` pixels apart
 // in `out` (a locked texture), with premultiplied averaging so transparent edges don't darken.
 // A large picture (a background) is cut into bands of rows made side by side on a few threads.
-void Resample(const std::vector<uint32_t>& px, int pitch, SDL_Rect src, int w, int h, uint32_t tint, uint32_t* out,
-              int outPitch) {
-  const float mul[3] = {static_cast<float>(tint >> 16) / 255.0f, static_cast<float>((tint >> 8) & 0xFF) / 255.0f,
-                        static_cast<float>(tint & 0xFF) / 255.0f};
-  const FlatTaps tx(Taps(src.w, w)), ty(Taps(src.h, h));
-  constexpr long long kBandPixels = 128 * 1024;
-  const int bands = static_cast<int>(std::min<long long>(
-      {static_cast<long long>(w) * h / kBandPixels + 1, std::max(1u, std::thread::hardware_concurrency()), 8, h}));
+// Only the `part` of the w x h result is made, its pixels the same as in the whole.
+struct Resampling {
+  std::shared_ptr<const std::vector<uint32_t>> px;
+  int pitch;
+  SDL_Rect src;
+  int w, h;  // of the part made
+  FlatTaps tx, ty;
+  float mul[3];
+  uint32_t* out;
+  int outPitch;
+  int bands;
+
+  Resampling(std::shared_ptr<const std::vector<uint32_t>> pixels, int pitch_, SDL_Rect src_, int fullW, int fullH,
+             SDL_Rect part, uint32_t tint, uint32_t* out_, int outPitch_)
+      : px(std::move(pixels)), pitch(pitch_), src(src_), w(part.w), h(part.h),
+        tx(Slice(Taps(src_.w, fullW), part.x, part.w)), ty(Slice(Taps(src_.h, fullH), part.y, part.h)),
+        mul{static_cast<float>(tint >> 16) / 255.0f, static_cast<float>((tint >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(tint & 0xFF) / 255.0f},
+        out(out_), outPitch(outPitch_) {
+    constexpr long long kBandPixels = 32 * 1024;
+    bands = static_cast<int>(std::min<long long>(
+        {static_cast<long long>(w) * h / kBandPixels + 1, std::max(1u, std::thread::hardware_concurrency()), 8, h}));
+  }
+  void Band(int b) const {
+    ResampleRows(*px, pitch, src, w, tx, ty, mul, h * b / bands, h * (b + 1) / bands, out, outPitch);
+  }
+  static std::vector<Tap> Slice(std::vector<Tap> taps, int first, int count) {
+    return std::vector<Tap>(taps.begin() + first, taps.begin() + first + count);
+  }
+};
+
+// Makes every band of every resampling, side by side on a few threads.
+void RunBands(const std::vector<const Resampling*>& work) {
+  std::vector<std::pair<const Resampling*, int>> bands;
+  for (const Resampling* r : work)
+    for (int b = 0; b < r->bands; ++b) bands.emplace_back(r, b);
+  const size_t n = std::min<size_t>({bands.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t k; (k = next++) < bands.size();) bands[k].first->Band(bands[k].second);
+  };
   std::vector<std::thread> helpers;
-  for (int b = 1; b < bands; ++b)
-    helpers.emplace_back(
-        [&, b] { ResampleRows(px, pitch, src, w, tx, ty, mul, h * b / bands, h * (b + 1) / bands, out, outPitch); });
-  ResampleRows(px, pitch, src, w, tx, ty, mul, 0, h / bands, out, outPitch);
+  try {
+    for (size_t t = 1; t < n; ++t) helpers.emplace_back(run);
+  } catch (const std::system_error&) {
+    // Fewer helpers: the bands are made all the same.
+  }
+  run();
   for (auto& t : helpers) t.join();
 }
 
@@ -301,50 +341,184 @@ struct Executor::Impl {
   bool forgetPixels = false;
   std::vector<const Sprite*> uploaded;  // this run, for Forget at its end
 
-  // The sprite's region at w x h output pixels, made on first use.
-  SDL_Texture* ScaledOf(const SpriteRef& sp, SDL_Rect src, int w, int h, uint32_t tint, uint8_t alpha = 255) {
-    SpriteTexture& entry = EntryOf(sp);
-    if (entry.failed) return nullptr;
-    auto& list = entry.scaled;
-    for (auto& sc : list)
-      if (sc.w == w && sc.h == h && sc.tint == tint && sc.alpha == alpha && sc.src.x == src.x && sc.src.y == src.y && sc.src.w == src.w && sc.src.h == src.h) {
-        sc.used = runs;
-        lastOpaque = sc.opaque;
-        return sc.tex;
+  static bool Holds(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+  }
+
+  // A pre-scaled copy: the sprite's region at w x h output pixels, tinted and with its alpha
+  // baked in; at least its part `shown` is wanted.
+  struct ScaleKey {
+    SDL_Rect src;
+    int w, h;
+    SDL_Rect shown;
+    uint32_t tint;
+    uint8_t alpha;
+    bool Same(const ScaledTexture& sc) const { return Same(sc.src, sc.w, sc.h, sc.tint, sc.alpha); }
+    bool Same(const ScaleKey& k) const { return Same(k.src, k.w, k.h, k.tint, k.alpha); }
+    bool Same(const SDL_Rect& s, int sw, int sh, uint32_t st, uint8_t sa) const {
+      return sw == w && sh == h && st == tint && sa == alpha && s.x == src.x && s.y == src.y && s.w == src.w && s.h == src.h;
+    }
+  };
+
+  // The copy made already, or none; then `part` is what a new one is to hold. A picture reaching
+  // past the view on every side (a backdrop) is made only where it shows, until it is drawn
+  // elsewhere: from then on it is made whole, so moving (a scrolling map) never makes it again.
+  ScaledTexture* FindScaled(SpriteTexture& entry, const ScaleKey& key, SDL_Rect& part) {
+    const SDL_Rect whole{0, 0, key.w, key.h};
+    bool elsewhere = false;
+    for (auto& sc : entry.scaled)
+      if (key.Same(sc)) {
+        if (!Holds(sc.part, key.shown)) {
+          elsewhere = true;
+          continue;
+        }
+        part = sc.part;
+        return &sc;
       }
+    if (elsewhere && !entry.moves) {
+      entry.moves = true;
+      // The part made for the old place is of no use at the new one.
+      std::erase_if(entry.scaled, [&](const ScaledTexture& sc) {
+        if (!key.Same(sc) || Holds(sc.part, whole)) return false;
+        SDL_DestroyTexture(sc.tex);
+        return true;
+      });
+    }
+    part = entry.moves ? whole : key.shown;
+    return nullptr;
+  }
+
+  // A copy being made: its texture is locked and its rows are resampled into it.
+  struct Making {
+    const SpriteRef* sprite;
+    ScaleKey key;
+    SDL_Rect part;
+    SDL_Texture* tex;
+    std::unique_ptr<Resampling> rows;
+  };
+
+  std::optional<Making> BeginScaled(const SpriteRef& sp, const ScaleKey& key, SDL_Rect part) {
+    auto pixels = sp->pixels();
+    if (!pixels || pixels->size() < static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) return std::nullopt;
+    // Resampled straight into the locked texture: no second copy of a large picture.
+    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, part.w, part.h);
+    void* locked = nullptr;
+    int lockedPitch = 0;
+    if (!tex) return std::nullopt;
+    if (SDL_LockTexture(tex, nullptr, &locked, &lockedPitch) != 0) {
+      SDL_DestroyTexture(tex);
+      return std::nullopt;
+    }
+    auto rows = std::make_unique<Resampling>(std::move(pixels), sp->width, key.src, key.w, key.h, part, key.tint,
+                                             static_cast<uint32_t*>(locked), lockedPitch / 4);
+    return Making{&sp, key, part, tex, std::move(rows)};
+  }
+
+  ScaledTexture& FinishScaled(SpriteTexture& entry, Making& m) {
+    uint32_t* out = m.rows->out;
+    const int outPitch = m.rows->outPitch, pw = m.part.w, ph = m.part.h;
+    const uint8_t alpha = m.key.alpha;
+    if (alpha < 255)
+      for (int y = 0; y < ph; ++y)
+        for (uint32_t* p = out + static_cast<ptrdiff_t>(y) * outPitch, *e = p + pw; p < e; ++p)
+          *p = ((*p >> 24) * alpha / 255) << 24 | (*p & 0xFFFFFF);  // as the blit modulates
+    bool opaque = true;
+    for (int y = 0; y < ph && opaque; ++y)
+      opaque = std::all_of(out + static_cast<ptrdiff_t>(y) * outPitch, out + static_cast<ptrdiff_t>(y) * outPitch + pw,
+                           [](uint32_t p) { return (p >> 24) == 0xFF; });
+    SDL_UnlockTexture(m.tex);
+    uploaded.push_back(m.sprite->get());
+    SDL_SetTextureBlendMode(m.tex, SDL_BLENDMODE_BLEND);
+    auto& list = entry.scaled;
     if (list.size() >= kScaledPerSprite) {
       auto old = std::min_element(list.begin(), list.end(), [](auto& a, auto& b) { return a.used < b.used; });
       SDL_DestroyTexture(old->tex);
       list.erase(old);
     }
-    auto pixels = sp->pixels();
-    if (!pixels || pixels->size() < static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) return nullptr;
-    // Resampled straight into the locked texture: no second copy of a large picture.
-    SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    void* locked = nullptr;
-    int lockedPitch = 0;
-    if (!tex) return nullptr;
-    if (SDL_LockTexture(tex, nullptr, &locked, &lockedPitch) != 0) {
-      SDL_DestroyTexture(tex);
-      return nullptr;
+    list.push_back({m.key.src, m.key.w, m.key.h, m.part, m.key.tint, m.key.alpha, m.tex, runs, opaque});
+    return list.back();
+  }
+
+  // The copy for this key, made now if it isn't yet; `part` says what it holds.
+  SDL_Texture* ScaledOf(const SpriteRef& sp, const ScaleKey& key, SDL_Rect& part) {
+    SpriteTexture& entry = EntryOf(sp);
+    if (entry.failed) return nullptr;
+    ScaledTexture* sc = FindScaled(entry, key, part);
+    if (!sc) {
+      auto making = BeginScaled(sp, key, part);
+      if (!making) return nullptr;
+      RunBands({making->rows.get()});
+      sc = &FinishScaled(entry, *making);
     }
-    auto* out = static_cast<uint32_t*>(locked);
-    const int outPitch = lockedPitch / 4;
-    Resample(*pixels, sp->width, src, w, h, tint, out, outPitch);
-    if (alpha < 255)
-      for (int y = 0; y < h; ++y)
-        for (uint32_t* p = out + static_cast<ptrdiff_t>(y) * outPitch, *e = p + w; p < e; ++p)
-          *p = ((*p >> 24) * alpha / 255) << 24 | (*p & 0xFFFFFF);  // as the blit modulates
-    bool opaque = true;
-    for (int y = 0; y < h && opaque; ++y)
-      opaque = std::all_of(out + static_cast<ptrdiff_t>(y) * outPitch, out + static_cast<ptrdiff_t>(y) * outPitch + w,
-                           [](uint32_t p) { return (p >> 24) == 0xFF; });
-    SDL_UnlockTexture(tex);
-    uploaded.push_back(sp.get());
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    list.push_back({src, w, h, tint, alpha, tex, runs, opaque});
-    lastOpaque = opaque;
-    return tex;
+    sc->used = runs;
+    lastOpaque = sc->opaque;
+    return sc->tex;
+  }
+
+  // The copy an image command is drawn through, when it is drawn through one, and where.
+  struct Prescaled {
+    ScaleKey key;
+    int x, y;  // of the whole copy
+  };
+  std::optional<Prescaled> PrescaledOf(const DrawCmd& c, int w, int h) const {
+    if (!prescale || pixelScale != 1.0f || !c.sprite || c.sprite->width <= 0 || c.sprite->height <= 0) return std::nullopt;
+    const SDL_Rect src = SourceOf(c);
+    // Whole pixels at the drawn size, so the blit doesn't scale.
+    // The size comes from the drawn size alone, not from rounded edges: the same sprite at the
+    // same size anywhere on screen then shares one pre-scaled copy. Rounding up never leaves
+    // a seam between neighbours (masks cut any overlap).
+    float x0 = std::round(c.dst.x), y0 = std::round(c.dst.y);
+    int tw = static_cast<int>(std::ceil(c.dst.w - 0.01f)), th = static_cast<int>(std::ceil(c.dst.h - 0.01f));
+    if (tw <= 0 || th <= 0) return std::nullopt;
+    uint32_t tint = (uint32_t{Byte(c.color.r)} << 16) | (uint32_t{Byte(c.color.g)} << 8) | Byte(c.color.b);
+    // Ambient motion keeps its alpha (a see-through cloud drifting): it goes into the copy.
+    const uint8_t baked = c.ambient ? Byte(c.color.a) : uint8_t{255};
+    if (!((tw != src.w || th != src.h || tint != 0xFFFFFF || baked < 255) && tw * th <= 1 << 20 && !c.transient))
+      return std::nullopt;
+    // What the view shows of a picture that covers all of it; otherwise the whole.
+    SDL_Rect shown{0, 0, tw, th};
+    const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
+    if (ix <= 0 && iy <= 0 && ix + tw >= w && iy + th >= h) shown = {-ix, -iy, w, h};
+    return Prescaled{{src, tw, th, shown, tint, baked}, ix, iy};
+  }
+
+  // The region of the sprite a command draws.
+  static SDL_Rect SourceOf(const DrawCmd& c) {
+    SDL_Rect src{0, 0, c.sprite->width, c.sprite->height};
+    if (c.src.w > 0 && c.src.h > 0) {
+      src = {static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
+             std::max(1, static_cast<int>(std::lround(c.src.w))), std::max(1, static_cast<int>(std::lround(c.src.h)))};
+    }
+    src.x = std::clamp(src.x, 0, c.sprite->width - 1);
+    src.y = std::clamp(src.y, 0, c.sprite->height - 1);
+    src.w = std::min(src.w, c.sprite->width - src.x);
+    src.h = std::min(src.h, c.sprite->height - src.y);
+    return src;
+  }
+
+  // Makes the copies a run will need that aren't made yet, all side by side: a first frame
+  // waits for the largest, not for each in turn.
+  void ScaleTogether(const std::vector<const DrawCmd*>& images, int w, int h) {
+    std::vector<Making> making;
+    for (const DrawCmd* c : images) {
+      auto p = PrescaledOf(*c, w, h);
+      if (!p) continue;
+      SpriteTexture& entry = EntryOf(c->sprite);
+      SDL_Rect part{};
+      if (entry.failed || FindScaled(entry, p->key, part)) continue;
+      // Drawn twice this run (a tile repeated): made once.
+      bool twice = std::any_of(making.begin(), making.end(), [&](const Making& m) {
+        return m.sprite->get() == c->sprite.get() && m.key.Same(p->key) && Holds(m.part, p->key.shown);
+      });
+      if (twice) continue;
+      if (auto m = BeginScaled(c->sprite, p->key, part)) making.push_back(std::move(*m));
+    }
+    if (making.empty()) return;
+    std::vector<const Resampling*> work;
+    for (auto& m : making) work.push_back(m.rows.get());
+    RunBands(work);
+    for (auto& m : making) FinishScaled(EntryOf(*m.sprite), m);
   }
 
   SDL_Texture* TextureOf(const SpriteRef& sp) {
@@ -534,34 +708,18 @@ struct Executor::Impl {
       return;
     }
     if (c.sprite->width <= 0 || c.sprite->height <= 0) return;
-    SDL_Rect src{0, 0, c.sprite->width, c.sprite->height};
-    if (c.src.w > 0 && c.src.h > 0) {
-      src = {static_cast<int>(std::lround(c.src.x)), static_cast<int>(std::lround(c.src.y)),
-             std::max(1, static_cast<int>(std::lround(c.src.w))), std::max(1, static_cast<int>(std::lround(c.src.h)))};
-    }
-    src.x = std::clamp(src.x, 0, c.sprite->width - 1);
-    src.y = std::clamp(src.y, 0, c.sprite->height - 1);
-    src.w = std::min(src.w, c.sprite->width - src.x);
-    src.h = std::min(src.h, c.sprite->height - src.y);
+    const SDL_Rect src = SourceOf(c);
     SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
     ++stats.images;
     if (prescale && pixelScale == 1.0f) {
-      // Whole pixels at the drawn size, so the blit doesn't scale.
-      // The size comes from the drawn size alone, not from rounded edges: the same sprite at the
-      // same size anywhere on screen then shares one pre-scaled copy. Rounding up never leaves
-      // a seam between neighbours (masks cut any overlap).
-      float x0 = std::round(c.dst.x), y0 = std::round(c.dst.y);
-      int tw = static_cast<int>(std::ceil(c.dst.w - 0.01f)), th = static_cast<int>(std::ceil(c.dst.h - 0.01f));
-      if (tw <= 0 || th <= 0) return;
-      uint32_t tint = (uint32_t{Byte(c.color.r)} << 16) | (uint32_t{Byte(c.color.g)} << 8) | Byte(c.color.b);
-      // Ambient motion keeps its alpha (a see-through cloud drifting): it goes into the copy.
-      const uint8_t baked = c.ambient ? Byte(c.color.a) : uint8_t{255};
-      if ((tw != src.w || th != src.h || tint != 0xFFFFFF || baked < 255) && tw * th <= 1 << 20 && !c.transient) {
-        if (SDL_Texture* sc = ScaledOf(c.sprite, src, tw, th, tint, baked)) {
-          SDL_SetTextureAlphaMod(sc, baked < 255 ? 255 : Byte(c.color.a));
+      if (std::ceil(c.dst.w - 0.01f) <= 0 || std::ceil(c.dst.h - 0.01f) <= 0) return;
+      if (auto p = PrescaledOf(c, w, h)) {
+        SDL_Rect part{};
+        if (SDL_Texture* sc = ScaledOf(c.sprite, p->key, part)) {
+          SDL_SetTextureAlphaMod(sc, p->key.alpha < 255 ? 255 : Byte(c.color.a));
           // Opaque pictures (backgrounds, panels) skip the per-pixel blend.
           SDL_SetTextureBlendMode(sc, lastOpaque && c.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-          SDL_Rect d{static_cast<int>(x0), static_cast<int>(y0), tw, th};
+          SDL_Rect d{p->x + part.x, p->y + part.y, part.w, part.h};
           ForPieces(c, w, h, [&] { SDL_RenderCopy(r, sc, nullptr, &d); });
           return;
         }
@@ -722,13 +880,6 @@ void Executor::RunPart(const DrawList& list, int w, int h, const Rect* region, s
   if (region) m.region = Impl::ToSdl(*region);
   m.SetClip(nullptr);
   end = std::min(end, list.size());
-  if (first == 0) {
-    const Color& bg = list.background;
-    SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m.r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    if (region) SDL_RenderFillRect(m.r, &m.region);
-    else SDL_RenderClear(m.r);
-  }
   // Off the target nothing is drawn, and nothing needs a scaled copy or a text texture made
   // (pop-ups parked off screen, for one). Labels may spill past their box.
   const Rect view{0, 0, static_cast<float>(w) / m.pixelScale, static_cast<float>(h) / m.pixelScale};
@@ -738,7 +889,31 @@ void Executor::RunPart(const DrawList& list, int w, int h, const Rect* region, s
     if (const DrawCmd& c = *it; c.kind == DrawCmd::image && c.sprite && !c.sprite->painted() && !m.HasTexture(c.sprite.get()) &&
                                 c.dst.Overlaps(view))
       unpainted.push_back(c.sprite.get());
-  if (!unpainted.empty()) PaintTogether(unpainted);
+  // The pictures are painted (or read) while the target is cleared: the first clear of a
+  // window touches all of its fresh pixels, as long as reading a frame's worth of pictures.
+  std::future<void> painting;
+  if (!unpainted.empty()) {
+    try {
+      painting = std::async(std::launch::async, [&unpainted] { PaintTogether(unpainted); });
+    } catch (const std::system_error&) {
+      PaintTogether(unpainted);
+    }
+  }
+  if (first == 0) {
+    const Color& bg = list.background;
+    SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    if (region) SDL_RenderFillRect(m.r, &m.region);
+    else SDL_RenderClear(m.r);
+  }
+  if (painting.valid()) painting.get();
+  if (m.prescale && m.pixelScale == 1.0f) {
+    std::vector<const DrawCmd*> images;
+    for (const DrawCmd* it = cmds + first; it < cmds + end; ++it)
+      if (it->kind == DrawCmd::image && it->sprite && it->dst.Overlaps(view) && (!region || it->dst.Overlaps(*region)))
+        images.push_back(it);
+    m.ScaleTogether(images, w, h);
+  }
   for (const DrawCmd* it = cmds + first; it < cmds + end; ++it) {
     const DrawCmd& c = *it;
     // Off the view or the region a command has nothing to draw; labels may spill past their box.
@@ -760,6 +935,8 @@ void Executor::RunPart(const DrawList& list, int w, int h, const Rect* region, s
   m.ForgetUploaded();
   if (++m.runs % 600 == 0) m.Sweep();
   m.stats.textures = m.sprites.size();
+  for (auto& [k, t] : m.sprites)
+    for (auto& sc : t.scaled) m.stats.scaledPixels += static_cast<long long>(sc.part.w) * sc.part.h;
   m.stats.textTextures = m.textLru.size();
 }
 

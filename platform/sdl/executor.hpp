@@ -35,6 +35,7 @@ class Executor {
   struct Stats {
     int images = 0, fills = 0, labels = 0, pieces = 0;
     size_t textures = 0, textTextures = 0;
+    long long scaledPixels = 0;  // held in pre-scaled copies, after the run
   };
   const Stats& stats() const;
 

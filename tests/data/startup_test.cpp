@@ -1,6 +1,7 @@
 // Start-up: the loading chain with its log lines, what replaces missing or broken game data,
 // the routine host, the object kept across loads, and the hand-off to the game scene.
 #include <filesystem>
+#include <optional>
 
 #include "platform/engine.hpp"
 #include "platform/json.hpp"
@@ -231,4 +232,103 @@ TEST_F(StartupTest, OneResetPutsTheWholeStoreBackAsAFreshProcessFindsIt) {
   EXPECT_FALSE(CoroutineManager::cor);
   EXPECT_FALSE(CrossSceneController::Instance);
   EXPECT_EQ(SceneConnect::returnData, nullptr);
+}
+
+// [SECTION] Reading the game data ahead
+
+namespace {
+
+// What a start-up leaves that anyone can see: its log, the records, the map's texts.
+struct Outcome {
+  std::vector<std::string> log;
+  std::string gameData, error, debug;
+  std::vector<int32_t> entries;
+};
+
+Outcome InitOnce(bool readAhead) {
+  qy::LogCapture log;
+  if (readAhead) Save::ReadGameDataAhead();
+  Save::Init();
+  Outcome o;
+  for (auto& l : log.lines()) o.log.push_back((l.level == qy::LogLevel::error ? "error: " : "info: ") + l.text);
+  o.gameData = Save::gameData ? qy::json::Write(*Save::gameData) : "none";
+  o.error = Save::gameDataError;
+  o.debug = Save::debugText;
+  o.entries = EntryNumbers();
+  return o;
+}
+
+}  // namespace
+
+TEST_F(StartupTest, GameDataReadAheadStartsUpExactlyAsReadingItInInit) {
+  const std::string packaged = qy::Files::ReadAllText(qy::Files::Join(qy::Folders::assets(), "data.qy")).value_or("");
+  ASSERT_FALSE(packaged.empty());
+  struct Case {
+    const char* name;
+    std::optional<std::string> text;  // none: no file at all
+  };
+  const Case cases[] = {
+      {"the packaged levels", packaged},
+      {"levels out of order, a null one and level problems",
+       "{\"levels\":[{\"levelNum\":3,\"fieldWidth\":0},null,{\"levelNum\":1,\"levelColors\":[\"nope\"],"
+       "\"starScore\":[5]}],\"levelCount\":2}"},
+      {"text that is not JSON", "{\"levels\":[{\"levelNum\":1},"},
+      {"a wrong type", "{\"levels\":[{\"levelNum\":\"one\"}]}"},
+      {"an empty file", ""},
+      {"no file", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = qy::Files::Join(dir, "ahead.qy");
+    auto prepare = [&] {
+      FreshProcess();
+      std::filesystem::remove(SavePath());
+      std::filesystem::remove(path);
+      if (c.text) {
+        ASSERT_TRUE(qy::Files::WriteAllText(path, *c.text));
+      }
+      UseGameDataFile(path);
+    };
+    prepare();
+    const Outcome plain = InitOnce(false);
+    prepare();
+    const Outcome ahead = InitOnce(true);
+    EXPECT_EQ(ahead.log, plain.log);
+    EXPECT_EQ(ahead.gameData, plain.gameData);
+    EXPECT_EQ(ahead.error, plain.error);
+    EXPECT_EQ(ahead.debug, plain.debug);
+    EXPECT_EQ(ahead.entries, plain.entries);
+    EXPECT_TRUE(Save::isLoaded);
+  }
+}
+
+TEST_F(StartupTest, OnlyTheFirstInitOfTheSameFileTakesTheReadAhead) {
+  const std::string path = UseGameData(LevelsJson({1, 2}));
+  Save::ReadGameDataAhead();
+  Save::Init();
+  EXPECT_EQ(LevelNumbers(), (std::vector<int32_t>{1, 2}));
+  // Back from a level the file is read again, as it is now.
+  ASSERT_TRUE(qy::Files::WriteAllText(path, LevelsJson({4, 5, 6})));
+  Save::Init();
+  EXPECT_EQ(LevelNumbers(), (std::vector<int32_t>{4, 5, 6}));
+
+  // A read-ahead of another file is left alone.
+  FreshProcess();
+  UseGameData(LevelsJson({7}));
+  Save::ReadGameDataAhead();
+  const std::string other = qy::Files::Join(dir, "other.qy");
+  ASSERT_TRUE(qy::Files::WriteAllText(other, LevelsJson({8, 9})));
+  UseGameDataFile(other);
+  Save::Init();
+  EXPECT_EQ(LevelNumbers(), (std::vector<int32_t>{8, 9}));
+
+  // And one that nobody took goes with the reset.
+  FreshProcess();
+  const std::string again = UseGameData(LevelsJson({10}));
+  Save::ReadGameDataAhead();
+  FreshProcess();
+  ASSERT_TRUE(qy::Files::WriteAllText(again, LevelsJson({11})));
+  UseGameDataFile(again);
+  Save::Init();
+  EXPECT_EQ(LevelNumbers(), (std::vector<int32_t>{11}));
 }

@@ -1,6 +1,8 @@
 // The log's early lines: kept from the first line until a late capture takes them.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/log.hpp"
 
 using namespace qy;
@@ -25,4 +27,34 @@ TEST(LogEarlyLines, KeptFromTheFirstLineUntilTakenThenNoMore) {
   ASSERT_EQ(early.size(), Log::kEarlyLines + 1);
   EXPECT_EQ(early.back().text, "5 more start-up lines were not kept");
   Log::SetStderr(true);
+}
+
+TEST(LogHold, AWorkersLinesWaitForTheMainThreadAndKeepTheirOrder) {
+  LogCapture seen;
+  std::vector<LogLine> held;
+  std::thread worker([&] {
+    LogHold hold;
+    Log::Info("worker: first");
+    {
+      LogHold inner;
+      Log::Error("worker: inner");
+      EXPECT_EQ(inner.Take().size(), 1u);
+    }
+    Log::Error("worker: last");
+    held = hold.Take();
+  });
+  worker.join();
+  Log::Info("main: before");
+  EXPECT_EQ(seen.lines().size(), 1u) << "nothing of the worker's reached the log";
+  Log::Replay(held);
+  ASSERT_EQ(seen.lines().size(), 3u);
+  EXPECT_EQ(seen.lines()[1].text, "worker: first");
+  EXPECT_EQ(seen.lines()[2].text, "worker: last");
+  EXPECT_EQ(seen.lines()[2].level, LogLevel::error);
+  // Holding is the holding thread's alone.
+  LogHold mine;
+  std::thread other([] { Log::Info("other thread"); });
+  other.join();
+  EXPECT_TRUE(seen.Contains("other thread"));
+  EXPECT_TRUE(mine.Take().empty());
 }

@@ -207,3 +207,84 @@ TEST(Executor, CommandsOffTheTargetAreSkipped) {
   EXPECT_EQ(t.executor().stats().images, 1);
   EXPECT_EQ(t.executor().stats().labels, 0);
 }
+
+// A backdrop bigger than the view is pre-scaled only where it shows; the pixels are those of the
+// whole copy. Once drawn elsewhere it is made whole, and moving on makes nothing more.
+TEST(Executor, ABackdropIsPreScaledOnlyWhereItShowsUntilItMoves) {
+  constexpr int TW = 120, TH = 90;
+  std::vector<uint32_t> px(50 * 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 50; ++x)
+      px[static_cast<size_t>(y * 50 + x)] = (uint32_t(x * 5) << 24) | (uint32_t(y * 6) << 16) | (uint32_t((x * y) & 0xFF) << 8) | 0xFF;
+  SpriteRef backdrop = Assets::FromPixels("backdrop", 50, 40, px);
+  auto at = [&](float x, float y) {
+    DrawList l = Black();
+    DrawCmd c;
+    c.sprite = backdrop;
+    c.dst = {x, y, 150, 120};  // 3 x, past every edge of the view
+    l.Add(c);
+    return l;
+  };
+  sdl::OffscreenTarget still(TW, TH);
+  still.Draw(at(-12, -9));
+  EXPECT_EQ(still.executor().stats().scaledPixels, TW * TH) << "only the view's part";
+  const std::vector<uint32_t> cropped = still.Pixels();
+
+  sdl::OffscreenTarget moving(TW, TH);
+  moving.Draw(at(-20, -25));
+  moving.Draw(at(-12, -9));
+  EXPECT_EQ(moving.executor().stats().scaledPixels, 150 * 120) << "whole once it moved, the old part gone";
+  EXPECT_EQ(moving.Pixels(), cropped);
+  moving.Draw(at(-3, -1));
+  EXPECT_EQ(moving.executor().stats().scaledPixels, 150 * 120) << "moving on makes nothing";
+
+  // A picture that doesn't cover the view is made whole, as before.
+  sdl::OffscreenTarget part(TW, TH);
+  DrawList l = Black();
+  DrawCmd c;
+  c.sprite = backdrop;
+  c.dst = {10, -9, 150, 120};
+  l.Add(c);
+  part.Draw(l);
+  EXPECT_EQ(part.executor().stats().scaledPixels, 150 * 120);
+}
+
+// The copies a run needs are made together; they are the copies made one run at a time, and a
+// picture drawn twice at one size is made once.
+TEST(Executor, CopiesMadeTogetherAreTheCopiesMadeOneByOne) {
+  constexpr int TW = 160, TH = 120;
+  auto pattern = [](const char* name, int w, int h, uint32_t seed) {
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px[static_cast<size_t>(y * w + x)] = ((uint32_t(x * 7 + seed) & 0xFF) << 24) | ((uint32_t(y * 11) & 0xFF) << 16) |
+                                             ((uint32_t(x * y + seed) & 0xFF) << 8) | (x % 5 == 0 ? 0x80u : 0xFFu);
+    return Assets::FromPixels(name, w, h, std::move(px));
+  };
+  SpriteRef a = pattern("a", 30, 20, 1), b = pattern("b", 16, 16, 90);
+  std::vector<DrawCmd> cmds;
+  auto add = [&](SpriteRef s, Rect dst, Color c = Color::White()) {
+    DrawCmd d;
+    d.sprite = std::move(s);
+    d.dst = dst;
+    d.color = c;
+    cmds.push_back(d);
+  };
+  add(a, {5, 5, 75, 50});
+  add(b, {90, 10, 48, 48}, Color{1, 0.5f, 0.25f, 1});
+  add(a, {40, 60, 75, 50});  // a again at the same size
+  add(a, {100, 70, 45, 30});
+  add(b, {0, 80, 100, 40});
+  auto listOf = [&](size_t n) {
+    DrawList l = Black();
+    for (size_t k = 0; k < n; ++k) l.Add(cmds[k]);
+    return l;
+  };
+  sdl::OffscreenTarget together(TW, TH), oneByOne(TW, TH);
+  together.Draw(listOf(cmds.size()));
+  for (size_t n = 1; n <= cmds.size(); ++n) oneByOne.Draw(listOf(n));
+  EXPECT_EQ(together.Pixels(), oneByOne.Pixels());
+  const long long made = 75 * 50 + 48 * 48 + 45 * 30 + 100 * 40;
+  EXPECT_EQ(together.executor().stats().scaledPixels, made);
+  EXPECT_EQ(oneByOne.executor().stats().scaledPixels, made);
+}
