@@ -22,6 +22,11 @@ namespace {
 
 std::string PlatformName() { return Advert::PlatformName(Save::curPlatform); }
 
+// A file inside a package, or any file on the web, comes by request in the routine.
+bool ComesByRequest(const std::string& path) {
+  return path.find("jar:file://") != std::string::npos || Save::curPlatform == Advert::CurrentPlatform::webGL;
+}
+
 // The game data read ahead: the text as the routine reads it, and what parsing it gave.
 struct Ahead {
   std::string text;
@@ -159,7 +164,7 @@ qy::Routine Save::InitGameDataAndroid() {
   qy::Log::Info("filePathAndroid: " + path);
   std::string text;
   std::optional<Ahead> ahead;
-  if (path.find("jar:file://") != std::string::npos || curPlatform == Advert::CurrentPlatform::webGL) {
+  if (ComesByRequest(path)) {
     qy::Log::Info("IS WEBREQUEST");
     auto request = qy::FileRequest::Get(path);
     // A named wait: GCC 12 corrupts the frame when this lambda is a temporary of the co_await.
@@ -184,8 +189,7 @@ void Save::ReadGameDataAhead() {
   AheadSlot& s = Slot();
   if (s.result.valid()) return;
   const std::string path = GameDataFilePath();
-  // A file inside a package comes by request, in the routine.
-  if (path.find("jar:file://") != std::string::npos) return;
+  if (ComesByRequest(path)) return;
   try {
     // Only the file and the parser, with its lines held: no engine, no other state of the store.
     s.result = std::async(std::launch::async, [path] {

@@ -68,6 +68,10 @@ class Component {
  private:
   friend class Object;
   friend class Engine;
+  void MarkDead() {
+    alive_ = false;
+    if (life_) life_->alive = false;
+  }
   // The flags first: walks over components read them beside the type.
   bool alive_ = false;  // attached and not destroyed: as life_->alive, which handles read
   bool enabled_ = true;

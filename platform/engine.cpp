@@ -175,8 +175,7 @@ void Engine::KillTree(Object& o) {
   std::vector<bool> active;
   for (auto* x : order) active.push_back(wasActive && x->activeInHierarchy());
   for (auto* x : order) {
-    x->life_->alive = x->alive_ = false;
-    for (auto& c : x->components_) c->life_->alive = c->alive_ = false;
+    x->MarkDead();
   }
   for (size_t k = 0; k < order.size(); ++k)
     for (auto& c : order[k]->components_) {
@@ -192,7 +191,7 @@ void Engine::KillTree(Object& o) {
 
 void Engine::DestroyComponent(Component* c) {
   if (!c || !c->alive()) return;
-  c->life_->alive = c->alive_ = false;
+  c->MarkDead();
   StopRoutinesOf(c);
   if (c->enabledNotified_) {
     c->enabledNotified_ = false;

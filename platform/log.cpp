@@ -22,20 +22,13 @@ LogState& S() {
   return s;
 }
 
-thread_local LogHold* tHold = nullptr;
-thread_local std::vector<LogLine>* tHeld = nullptr;
+thread_local LogHold* tHold = nullptr;  // the innermost hold of this thread
 
 }  // namespace
 
-LogHold::LogHold() : outer_(tHold) {
-  tHold = this;
-  tHeld = &lines_;
-}
+LogHold::LogHold() : outer_(tHold) { tHold = this; }
 
-LogHold::~LogHold() {
-  tHold = outer_;
-  tHeld = outer_ ? &outer_->lines_ : nullptr;
-}
+LogHold::~LogHold() { tHold = outer_; }
 
 std::vector<LogLine> LogHold::Take() { return std::exchange(lines_, {}); }
 
@@ -47,8 +40,8 @@ void Log::Info(std::string_view text) { Write(LogLevel::info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  if (tHeld) {
-    tHeld->push_back({level, std::string(text)});
+  if (tHold) {
+    tHold->lines_.push_back({level, std::string(text)});
     return;
   }
   auto& s = S();

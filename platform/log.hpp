@@ -54,6 +54,7 @@ class LogHold {
   std::vector<LogLine> Take();
 
  private:
+  friend class Log;
   std::vector<LogLine> lines_;
   LogHold* outer_;
 };

@@ -12,11 +12,14 @@ Object::Object(Engine& engine, std::string name, std::string scene, bool isTempl
 }
 
 Object::~Object() {
-  life_->alive = alive_ = false;
-  for (auto& c : components_)
-    if (c->life_) c->life_->alive = c->alive_ = false;
+  MarkDead();
   // Components go while the rest of the object (its name, its life) is still there.
   components_.clear();
+}
+
+void Object::MarkDead() {
+  life_->alive = alive_ = false;
+  for (auto& c : components_) c->MarkDead();
 }
 
 void Object::SetAmbient(bool on) {

@@ -131,6 +131,8 @@ class Object {
   }
   void Attach(std::unique_ptr<Component> c);
   void DetachFromParent();
+  // The object and its components are gone, for the walks' flags and for the handles.
+  void MarkDead();
 
   // What the frame's walks read comes first, on as few cache lines as it takes.
   bool isTemplate_ = false;

@@ -69,6 +69,15 @@ std::string Pam(int w, int h, uint32_t rgba) {
 const char* const kSprites[] = {"candy_red", "cell_mask", "popup_panel", "background_3", "star_on"};
 const char* const kClips[] = {"swipe", "coins", "music_1"};
 
+// The folder's candy is refused: the sprite is painted, once, with the painter's pixels.
+void ExpectCandyPainted(const TempDir& dir) {
+  CountingMakers makers(dir.path);
+  auto px = Assets::PixelsOf(Assets::Sprite("candy_red"));
+  ASSERT_TRUE(px);
+  EXPECT_EQ(*px, art::MakeSprite("candy_red").rgba);
+  EXPECT_EQ(gPainted, 1);
+}
+
 }  // namespace
 
 TEST(ExportedAssets, TheBuildsFilesGiveThePaintersPixelsAndTheSynthesisersSamples) {
@@ -101,11 +110,7 @@ TEST(ExportedAssets, AFolderFromOtherSourcesIsIgnoredAndTheSpriteIsPainted) {
   dir.Write("candy_red.pam", Pam(96, 96, 0x00FF00FFu));
   dir.Write("stamp", "from-an-older-painter\n");
   LogCapture log;
-  CountingMakers makers(dir.path);
-  auto px = Assets::PixelsOf(Assets::Sprite("candy_red"));
-  ASSERT_TRUE(px);
-  EXPECT_EQ(*px, art::MakeSprite("candy_red").rgba);
-  EXPECT_EQ(gPainted, 1);
+  ExpectCandyPainted(dir);
   EXPECT_TRUE(log.Contains("from other sources"));
 }
 
@@ -140,11 +145,7 @@ TEST(ExportedAssets, ADamagedOrMisSizedFileIsReportedAndPaintedInstead) {
     dir.Write("candy_red.pam", c.bytes);
     dir.Write("stamp", assets::SourceStamp());
     LogCapture log;
-    CountingMakers makers(dir.path);
-    auto px = Assets::PixelsOf(Assets::Sprite("candy_red"));
-    ASSERT_TRUE(px);
-    EXPECT_EQ(*px, art::MakeSprite("candy_red").rgba);
-    EXPECT_EQ(gPainted, 1);
+    ExpectCandyPainted(dir);
     EXPECT_TRUE(log.Contains("candy_red", LogLevel::error));
   }
 }
