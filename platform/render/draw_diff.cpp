@@ -49,13 +49,18 @@ size_t FirstChange(const DrawList& now, const DrawList& before) {
 }
 
 bool OnlyAmbientChanged(const DrawList& now, const DrawList& before) {
-  if (!(now.background == before.background) || now.size() != before.size()) return false;
-  for (size_t k = 0; k < now.size(); ++k) {
-    const DrawCmd& a = now.commands()[k];
-    const DrawCmd& b = before.commands()[k];
-    if ((!a.ambient || !b.ambient) && !SameCommand(a, b)) return false;
+  if (!(now.background == before.background)) return false;
+  const auto& a = now.commands();
+  const auto& b = before.commands();
+  // The other commands, in their order, skipping ambient ones on either side.
+  size_t i = 0, j = 0;
+  while (true) {
+    while (i < a.size() && a[i].ambient) ++i;
+    while (j < b.size() && b[j].ambient) ++j;
+    if (i == a.size() || j == b.size()) return i == a.size() && j == b.size();
+    if (!SameCommand(a[i], b[j])) return false;
+    ++i, ++j;
   }
-  return true;
 }
 
 std::optional<Rect> ChangedRegion(const DrawList& now, const DrawList& before, int w, int h) {

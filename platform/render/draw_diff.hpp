@@ -13,7 +13,8 @@ bool SameFrame(const DrawList& a, const DrawList& b);
 // The index of the first command that differs between two frames (their size when none does);
 // 0 when they differ in shape.
 size_t FirstChange(const DrawList& now, const DrawList& before);
-// True when two frames of the same shape differ at most in commands of ambient motion.
+// True when two frames differ at most in commands of ambient motion, counting those that came
+// into sight or left it (a cloud drifting out of a scroll view): the others are the same, in order.
 bool OnlyAmbientChanged(const DrawList& now, const DrawList& before);
 
 // The part of a w x h window that differs between two frames of the same shape, in whole

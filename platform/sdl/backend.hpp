@@ -59,11 +59,13 @@ struct WindowStats {
   long long drawnInPart = 0;    // of those, redrawn only where they changed
   long long rests = 0;          // waits with nothing due
   long long ambientWaits = 0;   // waits between frames of ambient motion
+  long long composed = 0;       // frames of ambient motion composed without the renderer
 };
 WindowStats CurrentWindowStats();
-// How many of the window's pixels differ from a full redraw of the frame it shows; -1 when no
-// window loop runs. For tests, between the loop's frames (from a step).
-long long WindowPixelsOffFullRedraw();
+// How many of the window's pixels differ from a full redraw of the frame it shows by more than
+// `tolerance` in a colour channel; -1 when no window loop runs. For tests, between the loop's
+// frames (from a step).
+long long WindowPixelsOffFullRedraw(int tolerance = 0);
 
 // Decodes a PNG into 0xRRGGBBAA pixels (what Assets uses for replacement art).
 bool DecodePng(const std::string& path, int& w, int& h, std::vector<uint32_t>& rgba, std::string& error);

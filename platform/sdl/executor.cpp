@@ -89,6 +89,9 @@ struct ScaledTexture {
   SDL_Texture* tex = nullptr;
   long long used = 0;
   bool opaque = false;  // every pixel fully opaque: copied without blending
+  // Premultiplied 0xAARRGGBB rows of the part, kept for ambient motion that is blended by the
+  // window's own compositor.
+  std::shared_ptr<const std::vector<uint32_t>> premultiplied;
 };
 constexpr size_t kScaledPerSprite = 4;
 
@@ -98,7 +101,15 @@ struct SpriteTexture {
   bool failed = false;         // reported once
   bool moves = false;          // drawn at another place since: its copies are made whole
   std::vector<ScaledTexture> scaled;
+  std::shared_ptr<const std::vector<uint32_t>> premultiplied;  // at its own size, when asked for
 };
+
+// 0xAARRGGBB with straight alpha to premultiplied, rounded as the blend rounds.
+uint32_t Premultiply(uint32_t p) {
+  const uint32_t a = p >> 24;
+  auto mul = [a](uint32_t c) { uint32_t t = c * a + 128; return (t + (t >> 8)) >> 8; };
+  return (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
+}
 
 // Pictures at least this large (backgrounds, map tiles, panels) give their pixels back once they
 // are textures, in a window; smaller ones keep them for the next copy at another size.
@@ -396,9 +407,10 @@ struct Executor::Impl {
     SDL_Rect part;
     SDL_Texture* tex;
     std::unique_ptr<Resampling> rows;
+    bool keep = false;  // keeps premultiplied pixels beside the texture
   };
 
-  std::optional<Making> BeginScaled(const SpriteRef& sp, const ScaleKey& key, SDL_Rect part) {
+  std::optional<Making> BeginScaled(const SpriteRef& sp, const ScaleKey& key, SDL_Rect part, bool keep = false) {
     auto pixels = sp->pixels();
     if (!pixels || pixels->size() < static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) return std::nullopt;
     // Resampled straight into the locked texture: no second copy of a large picture.
@@ -412,7 +424,7 @@ struct Executor::Impl {
     }
     auto rows = std::make_unique<Resampling>(std::move(pixels), sp->width, key.src, key.w, key.h, part, key.tint,
                                              static_cast<uint32_t*>(locked), lockedPitch / 4);
-    return Making{&sp, key, part, tex, std::move(rows)};
+    return Making{&sp, key, part, tex, std::move(rows), keep};
   }
 
   ScaledTexture& FinishScaled(SpriteTexture& entry, Making& m) {
@@ -423,6 +435,13 @@ struct Executor::Impl {
       for (int y = 0; y < ph; ++y)
         for (uint32_t* p = out + static_cast<ptrdiff_t>(y) * outPitch, *e = p + pw; p < e; ++p)
           *p = ((*p >> 24) * alpha / 255) << 24 | (*p & 0xFFFFFF);  // as the blit modulates
+    std::shared_ptr<std::vector<uint32_t>> kept;
+    if (m.keep) {
+      kept = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(pw) * static_cast<size_t>(ph));
+      for (int y = 0; y < ph; ++y)
+        std::transform(out + static_cast<ptrdiff_t>(y) * outPitch, out + static_cast<ptrdiff_t>(y) * outPitch + pw,
+                       kept->begin() + static_cast<ptrdiff_t>(y) * pw, Premultiply);
+    }
     bool opaque = true;
     for (int y = 0; y < ph && opaque; ++y)
       opaque = std::all_of(out + static_cast<ptrdiff_t>(y) * outPitch, out + static_cast<ptrdiff_t>(y) * outPitch + pw,
@@ -436,24 +455,30 @@ struct Executor::Impl {
       SDL_DestroyTexture(old->tex);
       list.erase(old);
     }
-    list.push_back({m.key.src, m.key.w, m.key.h, m.part, m.key.tint, m.key.alpha, m.tex, runs, opaque});
+    list.push_back({m.key.src, m.key.w, m.key.h, m.part, m.key.tint, m.key.alpha, m.tex, runs, opaque, std::move(kept)});
     return list.back();
   }
 
   // The copy for this key, made now if it isn't yet; `part` says what it holds.
-  SDL_Texture* ScaledOf(const SpriteRef& sp, const ScaleKey& key, SDL_Rect& part) {
+  ScaledTexture* ScaledOf(const SpriteRef& sp, const ScaleKey& key, SDL_Rect& part, bool keep = false) {
     SpriteTexture& entry = EntryOf(sp);
     if (entry.failed) return nullptr;
     ScaledTexture* sc = FindScaled(entry, key, part);
+    if (sc && keep && !sc->premultiplied) {
+      // Made before anyone blended it by hand: made again with its pixels kept.
+      SDL_DestroyTexture(sc->tex);
+      entry.scaled.erase(entry.scaled.begin() + (sc - entry.scaled.data()));
+      sc = FindScaled(entry, key, part);
+    }
     if (!sc) {
-      auto making = BeginScaled(sp, key, part);
+      auto making = BeginScaled(sp, key, part, keep);
       if (!making) return nullptr;
       RunBands({making->rows.get()});
       sc = &FinishScaled(entry, *making);
     }
     sc->used = runs;
     lastOpaque = sc->opaque;
-    return sc->tex;
+    return sc;
   }
 
   // The copy an image command is drawn through, when it is drawn through one, and where.
@@ -481,6 +506,37 @@ struct Executor::Impl {
     const int ix = static_cast<int>(x0), iy = static_cast<int>(y0);
     if (ix <= 0 && iy <= 0 && ix + tw >= w && iy + th >= h) shown = {-ix, -iy, w, h};
     return Prescaled{{src, tw, th, shown, tint, baked}, ix, iy};
+  }
+
+  std::optional<Executor::Picture> PictureOf(const DrawCmd& c, int w, int h) {
+    if (c.kind != DrawCmd::image || !c.sprite || c.masked || !prescale || pixelScale != 1.0f) return std::nullopt;
+    if (c.sprite->width <= 0 || c.sprite->height <= 0 || std::ceil(c.dst.w - 0.01f) <= 0 || std::ceil(c.dst.h - 0.01f) <= 0)
+      return std::nullopt;
+    if (auto p = PrescaledOf(c, w, h)) {
+      // Its alpha goes into the copy, or it must need no modulation at all.
+      if (p->key.alpha == 255 && Byte(c.color.a) != 255) return std::nullopt;
+      SDL_Rect part{};
+      ScaledTexture* sc = ScaledOf(c.sprite, p->key, part, true);
+      if (!sc || !sc->premultiplied) return std::nullopt;
+      return Executor::Picture{sc->premultiplied, p->x + part.x, p->y + part.y, part.w, part.h};
+    }
+    // Otherwise it is blitted as it is: whole, untinted, unscaled, on whole pixels.
+    const SDL_Rect src = SourceOf(c);
+    const Sprite& sp = *c.sprite;
+    if (src.x != 0 || src.y != 0 || src.w != sp.width || src.h != sp.height || c.dst.w != float(sp.width) ||
+        c.dst.h != float(sp.height) || c.dst.x != std::round(c.dst.x) || c.dst.y != std::round(c.dst.y) ||
+        Byte(c.color.r) != 255 || Byte(c.color.g) != 255 || Byte(c.color.b) != 255 || Byte(c.color.a) != 255)
+      return std::nullopt;
+    SpriteTexture& entry = EntryOf(c.sprite);
+    if (!entry.premultiplied) {
+      auto pixels = sp.pixels();
+      if (!pixels || pixels->size() < static_cast<size_t>(sp.width) * static_cast<size_t>(sp.height)) return std::nullopt;
+      auto pm = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(sp.width) * static_cast<size_t>(sp.height));
+      std::transform(pixels->begin(), pixels->begin() + static_cast<ptrdiff_t>(pm->size()), pm->begin(),
+                     [](uint32_t rgba) { return Premultiply((rgba >> 8) | (rgba << 24)); });
+      entry.premultiplied = std::move(pm);
+    }
+    return Executor::Picture{entry.premultiplied, static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), sp.width, sp.height};
   }
 
   // The region of the sprite a command draws.
@@ -512,7 +568,7 @@ struct Executor::Impl {
         return m.sprite->get() == c->sprite.get() && m.key.Same(p->key) && Holds(m.part, p->key.shown);
       });
       if (twice) continue;
-      if (auto m = BeginScaled(c->sprite, p->key, part)) making.push_back(std::move(*m));
+      if (auto m = BeginScaled(c->sprite, p->key, part, c->ambient)) making.push_back(std::move(*m));
     }
     if (making.empty()) return;
     std::vector<const Resampling*> work;
@@ -715,7 +771,7 @@ struct Executor::Impl {
       if (std::ceil(c.dst.w - 0.01f) <= 0 || std::ceil(c.dst.h - 0.01f) <= 0) return;
       if (auto p = PrescaledOf(c, w, h)) {
         SDL_Rect part{};
-        if (SDL_Texture* sc = ScaledOf(c.sprite, p->key, part)) {
+        if (ScaledTexture* copy = ScaledOf(c.sprite, p->key, part, c.ambient); SDL_Texture* sc = copy ? copy->tex : nullptr) {
           SDL_SetTextureAlphaMod(sc, p->key.alpha < 255 ? 255 : Byte(c.color.a));
           // Opaque pictures (backgrounds, panels) skip the per-pixel blend.
           SDL_SetTextureBlendMode(sc, lastOpaque && c.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -767,7 +823,8 @@ struct Executor::Impl {
   bool BlendIntoTarget(const DrawCmd& c, int w, int h) {
     SDL_Surface* target = this->target;
     // A software renderer in a window draws on the window's surface.
-    if (!target && prescale)
+    // ... unless it draws into a texture now (a layer of the window's picture).
+    if (!target && prescale && !SDL_GetRenderTarget(r))
       if (SDL_Window* win = SDL_RenderGetWindow(r)) target = SDL_GetWindowSurface(win);
     if (!target || c.masked || pixelScale != 1.0f || target->format->BytesPerPixel != 4 ||
         (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
@@ -868,6 +925,7 @@ Executor::~Executor() = default;
 void Executor::SetTargetSurface(SDL_Surface* surface) { impl_->target = surface; }
 void Executor::SetPixelScale(float s) { impl_->pixelScale = s > 0 ? s : 1.0f; }
 const Executor::Stats& Executor::stats() const { return impl_->stats; }
+std::optional<Executor::Picture> Executor::PictureOf(const DrawCmd& c, int w, int h) { return impl_->PictureOf(c, w, h); }
 
 void Executor::Run(const DrawList& list, int w, int h, const Rect* region) {
   RunPart(list, w, h, region, 0, list.size());

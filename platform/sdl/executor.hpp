@@ -1,7 +1,10 @@
 // Runs a DrawList on an SDL renderer: sprites as cached textures (tinted by colour and alpha
 // mod), fills, and text labels through SDL_ttf, each cut to its clip rectangle and masks.
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -9,6 +12,7 @@ struct SDL_Surface;
 namespace qy {
 
 class DrawList;
+struct DrawCmd;
 struct Rect;
 
 namespace sdl {
@@ -31,6 +35,15 @@ class Executor {
   // Only the commands [first, end): from first > 0 over what is there already (the picture of
   // the commands before first), without clearing to the background.
   void RunPart(const DrawList& list, int w, int h, const Rect* region, size_t first, size_t end);
+
+  // What an ambient image command puts on the window, for a compositor that blends it itself:
+  // premultiplied 0xAARRGGBB rows, w x h, whose top-left lands at (x, y). None when the command
+  // isn't drawn as such a picture (masked, scaled or tinted as it is drawn, high-DPI, no pixels).
+  struct Picture {
+    std::shared_ptr<const std::vector<uint32_t>> pixels;
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  std::optional<Picture> PictureOf(const DrawCmd& c, int w, int h);
 
   struct Stats {
     int images = 0, fills = 0, labels = 0, pieces = 0;

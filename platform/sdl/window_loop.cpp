@@ -23,6 +23,7 @@
 #include "platform/render/draw_diff.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/frame.hpp"
+#include "platform/sdl/ambient_layers.hpp"
 #include "platform/sdl/backend.hpp"
 #include "platform/sdl/executor.hpp"
 
@@ -67,6 +68,9 @@ struct Window {
   // only the commands from `underCount` on.
   SDL_Texture* under = nullptr;
   size_t underCount = 0;  // commands it holds; 0 when it holds none
+  // Better still: the pictures under and over the ambient motion, from which a frame where only
+  // that moved is composed without the renderer.
+  sdl::AmbientLayers layers;
   std::vector<SDL_Rect> presentRects;
   bool presented = false;
   int w = 540, h = 960;
@@ -150,8 +154,11 @@ struct Window {
       ++quietFrames;
       return;
     }
-    quietFrames = !dirty && OnlyAmbientChanged(list, shown) ? quietFrames + 1 : 0;
+    const bool onlyAmbient = !dirty && OnlyAmbientChanged(list, shown);
+    quietFrames = onlyAmbient ? quietFrames + 1 : 0;
     stillFrames = 0;
+    if (!onlyAmbient) layers.Drop();
+    if (onlyAmbient && layers.made() && ComposeAmbient()) return;
     std::optional<std::vector<Rect>> regions;
     if (!dirty && keepsPixels) regions = ChangedRegions(list, shown, w, h);
     if (regions) {
@@ -175,6 +182,9 @@ struct Window {
     }
     Present(regions ? &*regions : nullptr);
     ++stats.drawn;
+    // Ambient motion has the picture to itself now: split it for the frames to come.
+    if (quietFrames > 0 && keepsPixels && scaleX == 1 && scaleY == 1 && !layers.made())
+      if (layers.Make(renderer, *executor, list, w, h, SDL_GetWindowPixelFormat(window))) DropUnder();
     if (!presented) {
       presented = true;
       // Read by tools/perf_figures.py: the time from start to the first picture.
@@ -182,6 +192,25 @@ struct Window {
     }
     std::swap(list, shown);
     dirty = false;
+  }
+
+  // Composes a frame of ambient motion from the layers and presents what it rewrote; false
+  // when the frame doesn't fit them (then it is drawn the ordinary way).
+  bool ComposeAmbient() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    presentRects.clear();
+    if (!surface || !layers.Compose(list, shown, *executor, surface, presentRects)) {
+      layers.Drop();
+      return false;
+    }
+    if (!presentRects.empty() &&
+        SDL_UpdateWindowSurfaceRects(window, presentRects.data(), static_cast<int>(presentRects.size())) != 0)
+      SDL_RenderPresent(renderer);
+    ++stats.drawn;
+    ++stats.drawnInPart;
+    ++stats.composed;
+    std::swap(list, shown);
+    return true;
   }
 
   void DropUnder() {
@@ -368,8 +397,8 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
   if (secs > 0) {
     char line[200];
     std::snprintf(line, sizeof line,
-                  "Window closed after %lld frames in %.1f s (%.1f fps, %lld unchanged frames not redrawn, %lld redrawn in part, %lld rests, %lld ambient waits)",
-                  stats.steps, secs, double(stats.steps) / secs, win.skipped, stats.drawnInPart, stats.rests, stats.ambientWaits);
+                  "Window closed after %lld frames in %.1f s (%.1f fps, %lld unchanged frames not redrawn, %lld redrawn in part, %lld rests, %lld ambient waits, %lld composed)",
+                  stats.steps, secs, double(stats.steps) / secs, win.skipped, stats.drawnInPart, stats.rests, stats.ambientWaits, stats.composed);
     Log::Info(line);
   }
   return 0;
@@ -379,7 +408,7 @@ namespace sdl {
 
 WindowStats CurrentWindowStats() { return current ? current->stats : WindowStats{}; }
 
-long long WindowPixelsOffFullRedraw() {
+long long WindowPixelsOffFullRedraw(int tolerance) {
   if (!current || !current->presented) return -1;
   Window& win = *current;
   int ow = 0, oh = 0;
@@ -394,7 +423,12 @@ long long WindowPixelsOffFullRedraw() {
   win.executor->Run(win.shown, win.w, win.h, nullptr);
   if (!read(full)) return -1;
   long long off = 0;
-  for (size_t k = 0; k < shown.size(); ++k) off += (shown[k] & 0xFFFFFF) != (full[k] & 0xFFFFFF);
+  for (size_t k = 0; k < shown.size(); ++k) {
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      most = std::max(most, std::abs(static_cast<int>((shown[k] >> shift) & 0xFF) - static_cast<int>((full[k] >> shift) & 0xFF)));
+    off += most > tolerance;
+  }
   return off;
 }
 

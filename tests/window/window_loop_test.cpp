@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -14,8 +15,10 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/render_system.hpp"
 #include "platform/routine.hpp"
+#include "platform/render/sprite.hpp"
 #include "platform/sdl/backend.hpp"
 #include "platform/ui/builders.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -127,6 +130,7 @@ struct Drift : Behaviour<Drift> {
 // Counts the frames stepped and drawn over a quiet second, then checks the window's pixels
 // against a full redraw and quits.
 struct Watch : Behaviour<Watch> {
+  int tolerance = 0;  // levels of 255 a channel may be off by
   sdl::WindowStats from, to;
   long long pixelsOff = -2;
   void OnBegin() override { StartRoutine(Run()); }
@@ -135,7 +139,7 @@ struct Watch : Behaviour<Watch> {
     from = sdl::CurrentWindowStats();
     co_await Wait::Seconds(1.0);
     to = sdl::CurrentWindowStats();
-    pixelsOff = sdl::WindowPixelsOffFullRedraw();
+    pixelsOff = sdl::WindowPixelsOffFullRedraw(tolerance);
     engine().RequestQuit();
   }
 };
@@ -179,6 +183,89 @@ TEST(WindowLoop, AmbientMotionStepsAtALowerRateAndShowsOnlyWholePixelMoves) {
     EXPECT_LE(drawn, c.maxDrawn) << c.what;
     EXPECT_GT(drawn, 4) << c.what << ": it moves";
     EXPECT_EQ(watch->to.drawnInPart - watch->from.drawnInPart, drawn) << c.what << ": redrawn only where it moved";
+    EXPECT_EQ(watch->pixelsOff, 0) << c.what << ": the window shows what a full redraw does";
+  }
+}
+
+namespace {
+
+// A picture painted by a formula of its pixel, 0xRRGGBBAA.
+SpriteRef Painted(const char* name, int w, int h, uint32_t (*px)(int x, int y, int w, int h)) {
+  auto sp = std::make_shared<Sprite>();
+  sp->name = name;
+  sp->width = w;
+  sp->height = h;
+  sp->pixelsPerUnit = 1;
+  std::vector<uint32_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) rgba[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = px(x, y, w, h);
+  sp->rgba = std::make_shared<const std::vector<uint32_t>>(std::move(rgba));
+  return sp;
+}
+
+// A soft puff: white inside, blue-grey towards its foot, its rim fading out.
+uint32_t Puff(int x, int y, int w, int h) {
+  float dx = (x + 0.5f - w / 2.0f) / (w / 2.0f), dy = (y + 0.5f - h / 2.0f) / (h / 2.0f);
+  float d = 1 - std::sqrt(dx * dx + dy * dy);
+  uint32_t a = d <= 0 ? 0 : d >= 0.25f ? 220 : static_cast<uint32_t>(220 * d / 0.25f);
+  uint32_t b = 255 - static_cast<uint32_t>(40 * y / h);
+  return (b - 20) << 24 | (b - 10) << 16 | 255u << 8 | a;
+}
+// Grass with stripes and specks, so that what lies under a cloud differs from pixel to pixel.
+uint32_t Grass(int x, int y, int, int) {
+  uint32_t g = 120 + static_cast<uint32_t>((x * 7 + y * 13) % 50), r = 40 + static_cast<uint32_t>((x / 9 + y / 5) % 2) * 30;
+  return r << 24 | g << 16 | 60u << 8 | 255u;
+}
+uint32_t Sign(int x, int y, int w, int h) {
+  bool edge = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
+  return edge ? 0x80402080u : 0xE0A0C0B0u;
+}
+
+}  // namespace
+
+// Clouds drawn from pictures are composed from the layers under and over them: overlapping
+// clouds, a see-through sign over their path, the window's edge and a scroll view's clip, and a
+// cloud leaving the scroll view's sight; the window still shows what a full redraw does.
+TEST(WindowLoop, AmbientPicturesAreComposedAsAFullRedrawDrawsThem) {
+  if (!std::getenv("QY_WINDOW_TESTS")) GTEST_SKIP() << "needs a display; the window test runs it under Xvfb";
+  struct Case {
+    const char* what;
+    bool inScrollView;
+  };
+  for (const Case& c : {Case{"clouds on the canvas", false}, Case{"clouds in a scroll view", true}}) {
+    Engine engine;
+    InitRendering(engine, true);
+    InitUI(engine);
+    Watch* watch = nullptr;
+    engine.RegisterScene("Sky", [&](Engine& e) {
+      e.CreateObject("Main Camera")->AddComponent<Camera>();
+      auto canvas = ui::MakeCanvas(e, "Canvas");
+      ui::MakeImage(canvas, "Ground", ui::Place::Fill(), Painted("grass", 64, 64, Grass));
+      ui::Parent sky = canvas;
+      if (c.inScrollView) sky = ui::MakeScrollView(canvas, "View", ui::Place::At({0, 0}, {300, 400}), {0, 600})->content;
+      auto puff = Painted("puff", 120, 60, Puff);
+      struct Drifting {
+        Vec2 at;
+        float speed;
+      };
+      for (auto [at, speed] : {Drifting{{-200, 100}, 60}, Drifting{{-150, 120}, 37}, Drifting{{100, -60}, -45}}) {
+        auto cloud = ui::MakeImage(sky, "Cloud", ui::Place::At(at, {120, 60}), puff, Color{1, 1, 1, 0.85f});
+        cloud->object().SetAmbient(true);
+        cloud->object().AddComponent<Drift>()->speed = speed;
+      }
+      ui::MakeImage(canvas, "Sign", ui::Place::At({-60, 110}, {100, 50}), Painted("sign", 100, 50, Sign));
+      watch = e.CreateObject("Watch")->AddComponent<Watch>().get();
+      watch->tolerance = 8;
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("Sky"));
+    AppOptions opt;
+    ASSERT_EQ(RunWindow(engine, opt), 0);
+    ShutdownRendering();
+    ASSERT_NE(watch, nullptr);
+    const long long drawn = watch->to.drawn - watch->from.drawn, composed = watch->to.composed - watch->from.composed;
+    EXPECT_GT(drawn, 10) << c.what << ": they move";
+    EXPECT_GE(composed, drawn - 2) << c.what << ": composed, not drawn again";
+    // Blending in another order rounds a little differently: a few levels of 255, never more.
     EXPECT_EQ(watch->pixelsOff, 0) << c.what << ": the window shows what a full redraw does";
   }
 }
