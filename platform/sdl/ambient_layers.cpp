@@ -73,6 +73,12 @@ struct Move {
   Box box;  // both places
 };
 
+// Columns [x0, x1) of a row.
+struct Span {
+  int x0, x1;
+};
+
+
 // Row y of a placed picture, indexed by window column over [from, to); none off the row.
 struct RowOf {
   const uint32_t* px = nullptr;
@@ -151,6 +157,63 @@ void BlendOver(uint32_t* dst, const uint32_t* src, int n) {
 #endif
   for (; x < n; ++x) dst[x] = Over(dst[x], src[x]);
 }
+
+
+const PictureBreaks& AmbientLayers::BreaksOf(const Executor::Picture& pic) {
+  auto it = breaks_.find(pic.pixels.get());
+  if (it != breaks_.end()) return it->second;
+  if (breaks_.size() >= 16) breaks_.clear();  // pictures of clouds long gone
+  PictureBreaks br;
+  br.keep = pic.pixels;
+  br.rowStart.reserve(static_cast<size_t>(pic.h) + 1);
+  for (int y = 0; y < pic.h; ++y) {
+    br.rowStart.push_back(static_cast<uint32_t>(br.at.size()));
+    const uint32_t* row = pic.pixels->data() + static_cast<size_t>(y) * static_cast<size_t>(pic.w);
+    uint32_t left = 0;  // transparent beyond the picture
+    for (int x = 0; x <= pic.w; ++x) {
+      const uint32_t v = x < pic.w ? row[x] : 0u;
+      if (v != left) br.at.push_back(x);
+      left = v;
+    }
+  }
+  br.rowStart.push_back(static_cast<uint32_t>(br.at.size()));
+  return breaks_.emplace(pic.pixels.get(), std::move(br)).first->second;
+}
+
+namespace {
+
+// The columns of row y that a picture sliding sideways changed: around each place where the
+// picture's row changes from one pixel to the next, as far as it slid. False when the move
+// isn't such a slide.
+bool SlideSpans(const Move& m, int y, const PictureBreaks& br, std::vector<Span>& spans) {
+  const Executor::Picture &a = m.was->pic, &b = m.is->pic;
+  const Box &ab = m.was->box, &bb = m.is->box;
+  if (a.pixels != b.pixels || a.y != b.y || a.w != b.w || a.h != b.h || a.x == b.x || ab.y0 != bb.y0 || ab.y1 != bb.y1)
+    return false;
+  if (y < ab.y0 || y >= ab.y1) return true;
+  // Where only one of the two places reaches, anything may change.
+  if (ab.x0 < bb.x1 && bb.x0 < ab.x1) {
+    spans.push_back({std::min(ab.x0, bb.x0), std::max(ab.x0, bb.x0)});
+    spans.push_back({std::min(ab.x1, bb.x1), std::max(ab.x1, bb.x1)});
+  } else {
+    spans.push_back({ab.x0, ab.x1});
+    spans.push_back({bb.x0, bb.x1});
+    return true;
+  }
+  const int lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
+  const int both0 = std::max(ab.x0, bb.x0), both1 = std::min(ab.x1, bb.x1);
+  const size_t r = static_cast<size_t>(y - b.y), mine = spans.size();
+  for (uint32_t k = br.rowStart[r]; k < br.rowStart[r + 1]; ++k) {
+    const int x0 = std::max(both0, br.at[k] + lo), x1 = std::min(both1, br.at[k] + hi);
+    if (x1 <= x0) continue;
+    // The columns come in order: one that touches the span before extends it.
+    if (spans.size() > mine && x0 <= spans.back().x1) spans.back().x1 = std::max(spans.back().x1, x1);
+    else spans.push_back({x0, x1});
+  }
+  return true;
+}
+
+}  // namespace
 
 void AmbientLayers::Drop() {
   under_ = {};
@@ -275,29 +338,32 @@ bool AmbientLayers::Compose(const DrawList& now, const DrawList& before, Executo
   if (boxes.empty()) return true;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   std::vector<uint8_t> groups;
+  std::vector<Span> spans;
   for (const Box& b : boxes) {
-    groups.resize(static_cast<size_t>((b.x1 - b.x0 + 3) / 4) + 1);
     for (int y = b.y0; y < b.y1; ++y) {
       // Only the columns that change: a drifting cloud's inside looks the same a pixel on.
-      std::fill(groups.begin(), groups.end(), paired ? 0 : 1);
-      if (paired)
-        for (const Move& m : moves)
-          if (m.box.x0 >= b.x0 && m.box.x1 <= b.x1 && y >= m.box.y0 && y < m.box.y1) MarkRow(m, y, b.x0, b.x1, groups.data());
+      spans.clear();
+      if (!paired) spans.push_back({b.x0, b.x1});
+      for (const Move& m : moves) {
+        if (!paired || m.box.x0 < b.x0 || m.box.x1 > b.x1 || y < m.box.y0 || y >= m.box.y1) continue;
+        if (!m.was || !m.is || !SlideSpans(m, y, BreaksOf(m.is->pic), spans)) {
+          groups.assign(static_cast<size_t>((b.x1 - b.x0 + 3) / 4) + 1, 0);
+          MarkRow(m, y, b.x0, b.x1, groups.data());
+          for (int g = 0, n = (b.x1 - b.x0 + 3) / 4; g < n; ++g)
+            if (groups[static_cast<size_t>(g)]) spans.push_back({b.x0 + 4 * g, std::min(b.x1, b.x0 + 4 * g + 4)});
+        }
+      }
+      if (spans.empty()) continue;
+      std::sort(spans.begin(), spans.end(), [](const Span& p, const Span& q) { return p.x0 < q.x0; });
       auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
       const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w_);
-      const int groupCount = (b.x1 - b.x0 + 3) / 4;
-      for (int g = 0; g < groupCount;) {
-        if (!groups[static_cast<size_t>(g)]) {
-          ++g;
-          continue;
-        }
-        // A run of changed groups, bridging gaps of one or two: fewer, longer runs.
-        int e = g + 1;
-        while (e < groupCount && (groups[static_cast<size_t>(e)] || (e + 1 < groupCount && groups[static_cast<size_t>(e + 1)]) ||
-                                  (e + 2 < groupCount && groups[static_cast<size_t>(e + 2)])))
-          ++e;
-        const int r0 = b.x0 + 4 * g, r1 = std::min(b.x1, b.x0 + 4 * e);
-        g = e;
+      for (size_t i = 0; i < spans.size();) {
+        // Spans a few pixels apart are composed as one: fewer, longer runs.
+        int r0 = spans[i].x0, r1 = spans[i].x1;
+        for (++i; i < spans.size() && spans[i].x0 <= r1 + 8; ++i) r1 = std::max(r1, spans[i].x1);
+        r0 = std::max(r0, b.x0);
+        r1 = std::min(r1, b.x1);
+        if (r1 <= r0) continue;
         std::memcpy(row + r0, under_.data() + at + r0, static_cast<size_t>(r1 - r0) * sizeof(uint32_t));
         for (const Placed& p : placed) {
           if (y < p.box.y0 || y >= p.box.y1) continue;

@@ -5,7 +5,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/sdl/executor.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -17,7 +21,13 @@ class DrawList;
 
 namespace sdl {
 
-class Executor;
+// Per row of a picture, the columns where its pixel differs from the one to its left (the
+// picture is transparent beyond its edges): where a sideways slide changes anything.
+struct PictureBreaks {
+  std::shared_ptr<const std::vector<uint32_t>> keep;  // so the pixels it was made from live on
+  std::vector<uint32_t> rowStart;                      // row y's columns: at[rowStart[y] .. rowStart[y + 1])
+  std::vector<int> at;
+};
 
 class AmbientLayers {
  public:
@@ -39,6 +49,7 @@ class AmbientLayers {
 
  private:
   bool Fits(const DrawList& frame, size_t& end) const;
+  const PictureBreaks& BreaksOf(const Executor::Picture& pic);
 
   int w_ = 0, h_ = 0;
   uint32_t format_ = 0;
@@ -47,6 +58,7 @@ class AmbientLayers {
   std::vector<uint32_t> under_;  // opaque, in the target's format
   std::vector<uint32_t> over_;   // premultiplied 0xAARRGGBB, transparent where nothing lies over
   std::vector<int> overFrom_, overTo_;  // per row, the columns where `over_` isn't transparent
+  std::unordered_map<const std::vector<uint32_t>*, PictureBreaks> breaks_;
 };
 
 // Blends n premultiplied 0xAARRGGBB pixels over n others, in place.
