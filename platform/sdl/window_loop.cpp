@@ -358,20 +358,24 @@ int RunWindow(Engine& engine, const AppOptions& opt) {
       if (r.ok) Log::Info("Screenshot written to " + path);
       else Log::Error("Screenshot failed: " + r.error);
     }
-    // Vsync that holds makes the frame take the whole period and this sleep nothing; a renderer
-    // that ignores it would otherwise spin a core.
-    auto deadline = frameStart + period;
-    if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
-    if (win.quietFrames >= kStillFrames && !win.minimised && engine.HasAmbientMotion() && !win.screenshotWanted &&
-        !engine.quitRequested()) {
-      // Only ambient motion: the next frame at the ambient rate, sooner for input or a timed wait.
+    const bool ambient = win.quietFrames >= kStillFrames && !win.minimised && engine.HasAmbientMotion() &&
+                         !win.screenshotWanted && !engine.quitRequested();
+    if (ambient) {
+      // Only ambient motion: one wait to the next frame at the ambient rate, sooner for input or
+      // a timed wait (a frame early, as below).
       double wait = std::min(std::chrono::duration<double>(frameStart + ambientPeriod - Clock::now()).count(),
                              engine.SecondsUntilDue() - periodSeconds);
       if (wait > 0.001) {
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
         ++stats.ambientWaits;
       }
-    } else if (win.stillFrames >= kStillFrames && !win.screenshotWanted && !engine.quitRequested()) {
+    }
+    // Vsync that holds makes the frame take the whole period and this sleep nothing; a renderer
+    // that ignores it would otherwise spin a core (so would input that changes nothing on screen
+    // and ends each ambient wait at once).
+    auto deadline = frameStart + period;
+    if (Clock::now() < deadline) std::this_thread::sleep_until(deadline);
+    if (!ambient && win.stillFrames >= kStillFrames && !win.screenshotWanted && !engine.quitRequested()) {
       double due = engine.SecondsUntilDue() - periodSeconds;
       if (due > periodSeconds) {
         // Wake a frame early: the step after the wait is the one that resumes the routine.
