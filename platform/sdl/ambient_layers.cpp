@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -71,6 +72,12 @@ bool Blendable(uint32_t format) { return format == SDL_PIXELFORMAT_ARGB8888 || f
 struct Move {
   std::optional<Placed> was, is;
   Box box;  // both places
+};
+
+// A part of the window to compose: only where pictures changed, or whole.
+struct Area {
+  Box box;
+  bool whole = false;
 };
 
 // Columns [x0, x1) of a row.
@@ -215,12 +222,85 @@ bool SlideSpans(const Move& m, int y, const PictureBreaks& br, std::vector<Span>
 
 }  // namespace
 
+bool AmbientLayers::Refresh(SDL_Renderer* renderer, Executor& executor, const DrawList& now, const DrawList& before) {
+  size_t nowEnd = 0, wasEnd = 0;
+  if (!made() || !(now.background == before.background) || !Fits(now, nowEnd) || !Fits(before, wasEnd)) return false;
+  const auto& cmds = now.commands();
+  const auto& was = before.commands();
+  // Where a command may put pixels: its box, with room for rounding and for text that wraps.
+  auto reach = [&](const DrawCmd& c) {
+    const float m = c.kind == DrawCmd::label ? static_cast<float>(c.fontSize) * 2 : 2;
+    return Box{static_cast<int>(std::floor(c.dst.x - m)), static_cast<int>(std::floor(c.dst.y - m)),
+               static_cast<int>(std::ceil(c.dst.x + c.dst.w + m)), static_cast<int>(std::ceil(c.dst.y + c.dst.h + m))}
+        .Cut({0, 0, w_, h_});
+  };
+  std::vector<Box> parts;
+  auto compare = [&](size_t k, size_t j) {
+    if (SameCommand(cmds[k], was[j])) return;
+    Box b = reach(cmds[k]).Join(reach(was[j]));
+    if (!b.empty()) parts.push_back(b);
+  };
+  for (size_t k = 0; k < first_; ++k) compare(k, k);
+  for (size_t j = 0; nowEnd + j < cmds.size(); ++j) compare(nowEnd + j, wasEnd + j);
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < parts.size() && !merged; ++i)
+      for (size_t j = i + 1; j < parts.size() && !merged; ++j)
+        if (parts[i].Overlaps(parts[j])) {
+          parts[i] = parts[i].Join(parts[j]);
+          parts.erase(parts.begin() + static_cast<long>(j));
+          merged = true;
+        }
+  }
+  long long area = 0;
+  for (const Box& b : parts) area += static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
+  // A change over much of the window is drawn the ordinary way, and the layers made anew.
+  if (area * 4 > static_cast<long long>(w_) * h_) return false;
+  if (parts.empty()) return true;
+  SDL_Texture* layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+  bool ok = layer && SDL_SetRenderTarget(renderer, layer) == 0;
+  for (const Box& b : parts) {
+    if (!ok) break;
+    const SDL_Rect px{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+    const Rect region{static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(px.w), static_cast<float>(px.h)};
+    const size_t at = static_cast<size_t>(b.y0) * static_cast<size_t>(w_) + static_cast<size_t>(b.x0);
+    executor.RunPart(now, w_, h_, &region, 0, first_);
+    ok = SDL_RenderReadPixels(renderer, &px, format_, under_.data() + at, w_ * 4) == 0;
+    if (!ok) break;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer, &px);
+    executor.RunPart(now, w_, h_, &region, nowEnd, cmds.size());
+    ok = SDL_RenderReadPixels(renderer, &px, SDL_PIXELFORMAT_ARGB8888, over_.data() + at, w_ * 4) == 0;
+    for (int y = b.y0; y < b.y1; ++y) FindOver(y);
+  }
+  if (layer) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(layer);
+  }
+  if (!ok) return false;
+  for (const Box& b : parts) redo_.push_back({b.x0, b.y0, b.x1, b.y1});
+  count_ = count_ - (wasEnd - first_) + (nowEnd - first_);
+  end_ = nowEnd;
+  return true;
+}
+
+void AmbientLayers::FindOver(int y) {
+  const uint32_t* row = over_.data() + static_cast<size_t>(y) * static_cast<size_t>(w_);
+  int a = 0, b = w_;
+  while (a < w_ && (row[a] >> 24) == 0) ++a;
+  while (b > a && (row[b - 1] >> 24) == 0) --b;
+  overFrom_[static_cast<size_t>(y)] = a;
+  overTo_[static_cast<size_t>(y)] = b;
+}
+
 void AmbientLayers::Drop() {
   under_ = {};
   over_ = {};
   overFrom_ = {};
   overTo_ = {};
   count_ = first_ = end_ = 0;
+  redo_.clear();
 }
 
 bool AmbientLayers::Make(SDL_Renderer* renderer, Executor& executor, const DrawList& list, int w, int h, uint32_t format) {
@@ -260,19 +340,12 @@ bool AmbientLayers::Make(SDL_Renderer* renderer, Executor& executor, const DrawL
     Drop();
     return false;
   }
+  w_ = w;
+  h_ = h;
   // Most rows have nothing over them where a cloud passes: those columns are skipped.
   overFrom_.assign(static_cast<size_t>(h), 0);
   overTo_.assign(static_cast<size_t>(h), 0);
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* row = over_.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-    int a = 0, b = w;
-    while (a < w && (row[a] >> 24) == 0) ++a;
-    while (b > a && (row[b - 1] >> 24) == 0) --b;
-    overFrom_[static_cast<size_t>(y)] = a;
-    overTo_[static_cast<size_t>(y)] = b;
-  }
-  w_ = w;
-  h_ = h;
+  for (int y = 0; y < h; ++y) FindOver(y);
   format_ = format;
   count_ = cmds.size();
   first_ = first;
@@ -323,14 +396,17 @@ bool AmbientLayers::Compose(const DrawList& now, const DrawList& before, Executo
     if (!m.box.empty()) moves.push_back(std::move(m));
   }
   // Overlapping places become one box, so no pixel is composed twice.
-  std::vector<Box> boxes;
-  for (const Move& m : moves) boxes.push_back(m.box);
+  // Parts of the layers drawn again since the last frame are composed whole.
+  std::vector<Area> boxes;
+  for (const Move& m : moves) boxes.push_back({m.box, !paired});
+  for (const Part& p : redo_) boxes.push_back({Box{p.x0, p.y0, p.x1, p.y1}, true});
+  redo_.clear();
   for (bool merged = true; merged;) {
     merged = false;
     for (size_t i = 0; i < boxes.size() && !merged; ++i)
       for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
-        if (boxes[i].Overlaps(boxes[j])) {
-          boxes[i] = boxes[i].Join(boxes[j]);
+        if (boxes[i].box.Overlaps(boxes[j].box)) {
+          boxes[i] = {boxes[i].box.Join(boxes[j].box), boxes[i].whole || boxes[j].whole};
           boxes.erase(boxes.begin() + static_cast<long>(j));
           merged = true;
         }
@@ -339,13 +415,13 @@ bool AmbientLayers::Compose(const DrawList& now, const DrawList& before, Executo
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   std::vector<uint8_t> groups;
   std::vector<Span> spans;
-  for (const Box& b : boxes) {
+  for (const auto& [b, whole] : boxes) {
     for (int y = b.y0; y < b.y1; ++y) {
       // Only the columns that change: a drifting cloud's inside looks the same a pixel on.
       spans.clear();
-      if (!paired) spans.push_back({b.x0, b.x1});
+      if (whole) spans.push_back({b.x0, b.x1});
       for (const Move& m : moves) {
-        if (!paired || m.box.x0 < b.x0 || m.box.x1 > b.x1 || y < m.box.y0 || y >= m.box.y1) continue;
+        if (whole || m.box.x0 < b.x0 || m.box.x1 > b.x1 || y < m.box.y0 || y >= m.box.y1) continue;
         if (!m.was || !m.is || !SlideSpans(m, y, BreaksOf(m.is->pic), spans)) {
           groups.assign(static_cast<size_t>((b.x1 - b.x0 + 3) / 4) + 1, 0);
           MarkRow(m, y, b.x0, b.x1, groups.data());

@@ -36,6 +36,11 @@ class AmbientLayers {
   // commands, ambient commands that aren't one run of plain pictures, or a format it can't blend.
   bool Make(SDL_Renderer* renderer, Executor& executor, const DrawList& list, int w, int h, uint32_t format);
   bool made() const { return !under_.empty(); }
+  // Brings the layers from `before` to `now`, two frames whose other commands changed in a small
+  // part of the window (a countdown label): that part is drawn again into the layers, and the
+  // next Compose composes it whole. False when the change is larger or of another shape (a
+  // command more or less): the layers no longer fit then and are to be dropped.
+  bool Refresh(SDL_Renderer* renderer, Executor& executor, const DrawList& now, const DrawList& before);
   void Drop();
   // Composes into `target` (the window's surface) what changed from `before` to `now`: two
   // frames that differ only in their ambient commands (some may have come into sight or left
@@ -50,6 +55,7 @@ class AmbientLayers {
  private:
   bool Fits(const DrawList& frame, size_t& end) const;
   const PictureBreaks& BreaksOf(const Executor::Picture& pic);
+  void FindOver(int y);
 
   int w_ = 0, h_ = 0;
   uint32_t format_ = 0;
@@ -59,6 +65,10 @@ class AmbientLayers {
   std::vector<uint32_t> over_;   // premultiplied 0xAARRGGBB, transparent where nothing lies over
   std::vector<int> overFrom_, overTo_;  // per row, the columns where `over_` isn't transparent
   std::unordered_map<const std::vector<uint32_t>*, PictureBreaks> breaks_;
+  struct Part {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Part> redo_;  // drawn again into the layers since the last Compose
 };
 
 // Blends n premultiplied 0xAARRGGBB pixels over n others, in place.

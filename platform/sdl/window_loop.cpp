@@ -157,8 +157,10 @@ struct Window {
     const bool onlyAmbient = !dirty && OnlyAmbientChanged(list, shown);
     quietFrames = onlyAmbient ? quietFrames + 1 : 0;
     stillFrames = 0;
-    if (!onlyAmbient) layers.Drop();
-    if (onlyAmbient && layers.made() && ComposeAmbient()) return;
+    // A small change besides the ambient motion (a countdown ticking) is drawn into the layers.
+    const bool refreshed = !onlyAmbient && !dirty && layers.made() && layers.Refresh(renderer, *executor, list, shown);
+    if (!onlyAmbient && !refreshed) layers.Drop();
+    if ((onlyAmbient || refreshed) && layers.made() && ComposeAmbient()) return;
     std::optional<std::vector<Rect>> regions;
     if (!dirty && keepsPixels) regions = ChangedRegions(list, shown, w, h);
     if (regions) {

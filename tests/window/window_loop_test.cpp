@@ -19,6 +19,7 @@
 #include "platform/sdl/backend.hpp"
 #include "platform/ui/builders.hpp"
 #include "platform/ui/scroll_view.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -216,6 +217,18 @@ uint32_t Grass(int x, int y, int, int) {
   uint32_t g = 120 + static_cast<uint32_t>((x * 7 + y * 13) % 50), r = 40 + static_cast<uint32_t>((x / 9 + y / 5) % 2) * 30;
   return r << 24 | g << 16 | 60u << 8 | 255u;
 }
+// Counts down on its label every so often, as the map's energy countdown does.
+struct Countdown : Behaviour<Countdown> {
+  int left = 600;
+  void OnBegin() override { StartRoutine(Tick()); }
+  Routine Tick() {
+    while (left > 0) {
+      co_await Wait::Seconds(0.25);
+      object().GetComponent<Text>()->text = std::to_string(--left);
+    }
+  }
+};
+
 uint32_t Sign(int x, int y, int w, int h) {
   bool edge = x < 4 || y < 4 || x >= w - 4 || y >= h - 4;
   return edge ? 0x80402080u : 0xE0A0C0B0u;
@@ -230,9 +243,10 @@ TEST(WindowLoop, AmbientPicturesAreComposedAsAFullRedrawDrawsThem) {
   if (!std::getenv("QY_WINDOW_TESTS")) GTEST_SKIP() << "needs a display; the window test runs it under Xvfb";
   struct Case {
     const char* what;
-    bool inScrollView;
+    bool inScrollView, countdown;
   };
-  for (const Case& c : {Case{"clouds on the canvas", false}, Case{"clouds in a scroll view", true}}) {
+  for (const Case& c : {Case{"clouds on the canvas", false, false}, Case{"clouds in a scroll view", true, false},
+                        Case{"clouds and a countdown under one", false, true}}) {
     Engine engine;
     InitRendering(engine, true);
     InitUI(engine);
@@ -243,6 +257,8 @@ TEST(WindowLoop, AmbientPicturesAreComposedAsAFullRedrawDrawsThem) {
       ui::MakeImage(canvas, "Ground", ui::Place::Fill(), Painted("grass", 64, 64, Grass));
       ui::Parent sky = canvas;
       if (c.inScrollView) sky = ui::MakeScrollView(canvas, "View", ui::Place::At({0, 0}, {300, 400}), {0, 600})->content;
+      if (c.countdown)  // under the clouds' path
+        ui::MakeText(sky, "Under", ui::Place::At({-150, 110}, {80, 40}), "600", 28)->object().AddComponent<Countdown>();
       auto puff = Painted("puff", 120, 60, Puff);
       struct Drifting {
         Vec2 at;
@@ -254,6 +270,10 @@ TEST(WindowLoop, AmbientPicturesAreComposedAsAFullRedrawDrawsThem) {
         cloud->object().AddComponent<Drift>()->speed = speed;
       }
       ui::MakeImage(canvas, "Sign", ui::Place::At({-60, 110}, {100, 50}), Painted("sign", 100, 50, Sign));
+      if (c.countdown)  // over the clouds' path
+        ui::MakeText(canvas, "Over", ui::Place::At({-60, 110}, {80, 40}), "600", 20, Color::White())
+            ->object()
+            .AddComponent<Countdown>();
       watch = e.CreateObject("Watch")->AddComponent<Watch>().get();
       watch->tolerance = 8;
     });
