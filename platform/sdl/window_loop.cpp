@@ -71,6 +71,7 @@ struct Window {
   // Better still: the pictures under and over the ambient motion, from which a frame where only
   // that moved is composed without the renderer.
   sdl::AmbientLayers layers;
+  bool layersFailed = false;  // for this stretch of ambient motion
   std::vector<SDL_Rect> presentRects;
   bool presented = false;
   int w = 540, h = 960;
@@ -167,7 +168,8 @@ struct Window {
       ++stats.drawnInPart;
       size_t first = FirstChange(list, shown);
       if (underCount > first) DropUnder();
-      if (!under && quietFrames > 0) MakeUnder(first);
+      // The layers come first; the picture under the change only where they can't be made.
+      if (!under && quietFrames > 0 && layersFailed) MakeUnder(first);
       for (const Rect& r : *regions) {
         if (under) {
           SDL_Rect px{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
@@ -185,8 +187,11 @@ struct Window {
     Present(regions ? &*regions : nullptr);
     ++stats.drawn;
     // Ambient motion has the picture to itself now: split it for the frames to come.
-    if (quietFrames > 0 && keepsPixels && scaleX == 1 && scaleY == 1 && !layers.made())
-      if (layers.Make(renderer, *executor, list, w, h, SDL_GetWindowPixelFormat(window))) DropUnder();
+    if (quietFrames == 0) layersFailed = false;
+    if (quietFrames > 0 && keepsPixels && scaleX == 1 && scaleY == 1 && !layers.made() && !layersFailed) {
+      layersFailed = !layers.Make(renderer, *executor, list, w, h, SDL_GetWindowPixelFormat(window));
+      if (!layersFailed) DropUnder();
+    }
     if (!presented) {
       presented = true;
       // Read by tools/perf_figures.py: the time from start to the first picture.
