@@ -149,14 +149,18 @@ class Frames {
   Sint64 data_ = 0;
   std::vector<int16_t> window_;
   size_t first_ = 0, held_ = 0;
+  Sint64 next_ = -1;  // where the file stands after the last read, -1 when unknown
 
   void Load(size_t i) {
     held_ = std::min(kBlock, count - i);
     first_ = i;
     const size_t n = held_ * static_cast<size_t>(channels);
     window_.assign(n, 0);  // silence where the file can't be read
-    SDL_RWseek(file_.get(), data_ + static_cast<Sint64>(i * static_cast<size_t>(channels) * 2), RW_SEEK_SET);
-    SDL_RWread(file_.get(), window_.data(), 2, n);
+    // The next block as the music plays on is where the last read left the file: no seek.
+    const Sint64 at = data_ + static_cast<Sint64>(i * static_cast<size_t>(channels) * 2);
+    if (at != next_) SDL_RWseek(file_.get(), at, RW_SEEK_SET);
+    const size_t got = SDL_RWread(file_.get(), window_.data(), 2, n);
+    next_ = got == n ? at + static_cast<Sint64>(n * 2) : -1;
     for (int16_t& v : window_) v = static_cast<int16_t>(SDL_SwapLE16(static_cast<Uint16>(v)));
   }
 };
@@ -199,13 +203,13 @@ inline void Blend(const int16_t* pa, const int16_t* pb, float t, float gain, int
 // Two stereo frames at once, each sample computed exactly as Blend does: the same single-precision
 // operations in the same order, a clamp, then truncation.
 inline void BlendStereoPair(const int16_t* pa1, const int16_t* pa2, float t1, float t2, __m128 gain, int16_t* d) {
-  int32_t a1, b1, a2, b2;
-  std::memcpy(&a1, pa1, 4), std::memcpy(&b1, pa1 + 2, 4), std::memcpy(&a2, pa2, 4), std::memcpy(&b2, pa2 + 2, 4);
-  const __m128i ai = _mm_unpacklo_epi32(_mm_cvtsi32_si128(a1), _mm_cvtsi32_si128(a2));
-  const __m128i bi = _mm_unpacklo_epi32(_mm_cvtsi32_si128(b1), _mm_cvtsi32_si128(b2));
+  // Each frame and its neighbour in one load: the samples of a1 a2 in the low half, b1 b2 above.
+  const __m128i ab = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa1)),
+                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa2)));
   const __m128i di = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d));
-  auto widen = [](__m128i x) { return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(x, x), 16)); };
-  const __m128 va = widen(ai), vb = widen(bi), vd = widen(di);
+  auto widen = [](__m128i x) { return _mm_cvtepi32_ps(_mm_srai_epi32(x, 16)); };  // from the high halves
+  const __m128 va = widen(_mm_unpacklo_epi16(ab, ab)), vb = widen(_mm_unpackhi_epi16(ab, ab));
+  const __m128 vd = widen(_mm_unpacklo_epi16(di, di));
   const __m128 t = _mm_set_ps(t2, t2, t1, t1);
   __m128 v = _mm_add_ps(vd, _mm_mul_ps(_mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), t)), gain));
   v = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-32768.0f)), _mm_set1_ps(32767.0f));
@@ -227,7 +231,33 @@ void BlendFixed(const int16_t* base, size_t first, size_t stride, uint64_t p0, u
   size_t j = 0;
 #if defined(__SSE2__)
   if (sch == 2 && ch == 2 && stride == 2) {
-    const __m128 g = _mm_set1_ps(gain);
+    const __m128 g = _mm_set1_ps(gain), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
+    const __m128 units = _mm_set1_ps(unit);
+    const __m128i masks = _mm_set1_epi32(static_cast<int32_t>(mask));
+    // The low 32 bits of four positions in a row hold their fractions.
+    const auto s32 = static_cast<uint32_t>(step);
+    const __m128i steps = _mm_setr_epi32(0, static_cast<int32_t>(s32), static_cast<int32_t>(2 * s32), static_cast<int32_t>(3 * s32));
+    auto widen = [](__m128i x) { return _mm_cvtepi32_ps(_mm_srai_epi32(x, 16)); };  // from the high halves
+    auto mix = [&](__m128 va, __m128 vb, __m128 vd, __m128 t) {
+      const __m128 v = _mm_add_ps(vd, _mm_mul_ps(_mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), t)), g));
+      return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, lo), hi));
+    };
+    auto pair = [&](uint64_t p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frame(p))); };
+    // Four stereo frames at once, as BlendStereoPair does two.
+    for (; j + 3 < m; j += 4) {
+      const uint64_t p = p0 + j * step;
+      const __m128i ab01 = _mm_unpacklo_epi32(pair(p), pair(p + step));
+      const __m128i ab23 = _mm_unpacklo_epi32(pair(p + 2 * step), pair(p + 3 * step));
+      const __m128i a = _mm_unpacklo_epi64(ab01, ab23), b = _mm_unpackhi_epi64(ab01, ab23);
+      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j * 2));
+      const __m128i fr = _mm_and_si128(_mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(p))), steps), masks);
+      const __m128 t = _mm_mul_ps(_mm_cvtepi32_ps(fr), units);
+      const __m128i r0 = mix(widen(_mm_unpacklo_epi16(a, a)), widen(_mm_unpacklo_epi16(b, b)),
+                             widen(_mm_unpacklo_epi16(dv, dv)), _mm_unpacklo_ps(t, t));
+      const __m128i r1 = mix(widen(_mm_unpackhi_epi16(a, a)), widen(_mm_unpackhi_epi16(b, b)),
+                             widen(_mm_unpackhi_epi16(dv, dv)), _mm_unpackhi_ps(t, t));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j * 2), _mm_packs_epi32(r0, r1));
+    }
     for (; j + 1 < m; j += 2) {
       const uint64_t p = p0 + j * step, q = p + step;
       BlendStereoPair(frame(p), frame(q), fraction(p), fraction(q), g, d + j * 2);
@@ -629,7 +659,8 @@ bool InstallMixerAudio() {
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  // 46 ms a callback: half the audio thread's wake-ups of 1024, and still quick for effects.
+  want.samples = 2048;
   want.callback = MixAll;
   // SDL converts from this format to whatever the device takes, so the mixer always writes it.
   gDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &gDeviceFormat, 0);
