@@ -375,7 +375,7 @@ void MixStreams(Uint8* out, int bytes) {
 }
 
 // n of a clip's samples added into dst at a volume of 0..kMaxVolume, clamped.
-void AddClip(int16_t* __restrict dst, const int16_t* __restrict x, size_t n, int volume) {
+void AddSamples(int16_t* __restrict dst, const int16_t* __restrict x, size_t n, int volume) {
   size_t i = 0;
 #if defined(__SSE2__)
   // Eight at a time: the products in 32 bits, divided by 128 toward zero, summed, saturated.
@@ -413,7 +413,7 @@ void MixAll(void*, Uint8* out, int bytes) {
         c.position = 0;
       }
       const size_t m = std::min(n - i, x.size() - c.position);
-      if (c.volume != 0) AddClip(dst + i, x.data() + c.position, m, c.volume);  // silent otherwise
+      if (c.volume != 0) AddSamples(dst + i, x.data() + c.position, m, c.volume);  // silent otherwise
       i += m;
       c.position += m;
     }
