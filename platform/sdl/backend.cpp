@@ -16,8 +16,10 @@
 #include "platform/log.hpp"
 #include "platform/math.hpp"
 #include "platform/render/assets.hpp"
+#include "platform/render/draw_diff.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/frame.hpp"
+#include "platform/sdl/ambient_layers.hpp"
 #include "platform/sdl/executor.hpp"
 
 namespace qy::sdl {
@@ -183,6 +185,21 @@ void OffscreenTarget::Draw(const DrawList& list, const Rect* region) {
   if (!ok()) return;
   executor_->Run(list, w_, h_, region);
   SDL_RenderFlush(static_cast<SDL_Renderer*>(renderer_));
+}
+
+bool OffscreenTarget::ComposeAmbient(const DrawList& now, const DrawList& before) {
+  if (!ok()) return false;
+  auto* r = static_cast<SDL_Renderer*>(renderer_);
+  auto* s = static_cast<SDL_Surface*>(surface_);
+  if (!layers_) layers_ = std::make_unique<AmbientLayers>();
+  if (!layers_->made() && !layers_->Make(r, *executor_, before, w_, h_, s->format->format)) return false;
+  std::vector<SDL_Rect> changed;
+  if ((!OnlyAmbientChanged(now, before) && !layers_->Refresh(r, *executor_, now, before)) ||
+      !layers_->Compose(now, before, *executor_, s, changed)) {
+    layers_->Drop();
+    return false;
+  }
+  return true;
 }
 
 std::vector<uint32_t> OffscreenTarget::Pixels() const {

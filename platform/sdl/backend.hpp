@@ -2,6 +2,7 @@
 // Limits: the software renderer scales with nearest-neighbour sampling; audio only in window mode.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ ScreenshotResult SaveEngineScreenshot(Engine& engine, const std::string& path);
 // A software-rendered offscreen picture that keeps its textures between frames (benchmarks,
 // repeated screenshots).
 class Executor;
+class AmbientLayers;
 class OffscreenTarget {
  public:
   OffscreenTarget(int w, int h);
@@ -41,6 +43,11 @@ class OffscreenTarget {
   // Executes the list and waits for the drawing to land in the pixels; with a region, only
   // there (the rest keeps the last frame's pixels, as in the window).
   void Draw(const DrawList& list, const Rect* region = nullptr);
+  // After Draw(before), composes `now` as the window does a frame of ambient motion: from layers
+  // of the picture under and over the ambient commands (made from `before` at the first call),
+  // where only those commands or a small part besides changed. False when it can't (nothing is
+  // drawn then, and the layers are dropped).
+  bool ComposeAmbient(const DrawList& now, const DrawList& before);
   // The picture as 0xRRGGBBAA, top row first.
   std::vector<uint32_t> Pixels() const;
   Executor& executor() { return *executor_; }
@@ -50,6 +57,7 @@ class OffscreenTarget {
   void* surface_ = nullptr;
   void* renderer_ = nullptr;
   Executor* executor_ = nullptr;
+  std::unique_ptr<AmbientLayers> layers_;
 };
 
 // What the window loop has done since it opened the window (tests, the closing log line).

@@ -821,10 +821,11 @@ struct Executor::Impl {
   // Blends a see-through colour straight into the target's pixels, inside the command's clip and
   // the redraw region; false when that isn't possible here.
   bool BlendIntoTarget(const DrawCmd& c, int w, int h) {
+    // Not while it draws into a texture (a layer of the window's picture): the pixels are there.
+    if (SDL_GetRenderTarget(r)) return false;
     SDL_Surface* target = this->target;
     // A software renderer in a window draws on the window's surface.
-    // ... unless it draws into a texture now (a layer of the window's picture).
-    if (!target && prescale && !SDL_GetRenderTarget(r))
+    if (!target && prescale)
       if (SDL_Window* win = SDL_RenderGetWindow(r)) target = SDL_GetWindowSurface(win);
     if (!target || c.masked || pixelScale != 1.0f || target->format->BytesPerPixel != 4 ||
         (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888))
