@@ -34,17 +34,14 @@ inline uint32_t Over(uint32_t d, uint32_t s) {
   return out;
 }
 
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-  Box Cut(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
-  Box Join(const Box& o) const {
-    if (empty()) return o;
-    if (o.empty()) return *this;
-    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
-  }
-  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
+using Box = PixelBox;
+
+// Cut to a command's clip, as the renderer clips: to whole pixels, its edges cut towards zero.
+Box ClipOf(const DrawCmd& c, Box box) {
+  if (c.clip.w <= 0) return box;
+  const int x = static_cast<int>(c.clip.x), y = static_cast<int>(c.clip.y);
+  return box.Cut({x, y, x + static_cast<int>(c.clip.w), y + static_cast<int>(c.clip.h)});
+}
 
 // Where an ambient picture may put pixels: its box, cut to its command's clip.
 struct Placed {
@@ -52,18 +49,18 @@ struct Placed {
   Box box;
 };
 
+// Where a command's picture lands, made or not: on whole pixels, as the executor places it.
+Box BoxOf(const DrawCmd& c, int w, int h) {
+  const int x = static_cast<int>(std::round(c.dst.x)), y = static_cast<int>(std::round(c.dst.y));
+  Box box{x, y, x + static_cast<int>(std::ceil(c.dst.w - 0.01f)), y + static_cast<int>(std::ceil(c.dst.h - 0.01f))};
+  return ClipOf(c, box.Cut({0, 0, w, h}));
+}
+
 std::optional<Placed> Place(Executor& ex, const DrawCmd& c, int w, int h) {
   auto pic = ex.PictureOf(c, w, h);
   if (!pic) return std::nullopt;
   Box box{pic->x, pic->y, pic->x + pic->w, pic->y + pic->h};
-  box = box.Cut({0, 0, w, h});
-  if (c.clip.w > 0) {
-    // The renderer clips to whole pixels, its edges cut towards zero.
-    Box clip{static_cast<int>(c.clip.x), static_cast<int>(c.clip.y), static_cast<int>(c.clip.x) + static_cast<int>(c.clip.w),
-             static_cast<int>(c.clip.y) + static_cast<int>(c.clip.h)};
-    box = box.Cut(clip);
-  }
-  return Placed{std::move(*pic), box};
+  return Placed{std::move(*pic), ClipOf(c, box.Cut({0, 0, w, h}))};
 }
 
 bool Blendable(uint32_t format) { return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888; }
@@ -71,8 +68,22 @@ bool Blendable(uint32_t format) { return format == SDL_PIXELFORMAT_ARGB8888 || f
 // A changed ambient picture: where it was drawn and where it is now (either may be none).
 struct Move {
   std::optional<Placed> was, is;
-  Box box;  // both places
+  Box box;             // both places
+  bool whole = false;  // pictures came or went: the whole box is composed
 };
+
+void MergeOverlapping(std::vector<Box>& boxes) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < boxes.size() && !merged; ++i)
+      for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
+        if (boxes[i].Overlaps(boxes[j])) {
+          boxes[i] = boxes[i].Join(boxes[j]);
+          boxes.erase(boxes.begin() + static_cast<long>(j));
+          merged = true;
+        }
+  }
+}
 
 // A part of the window to compose: only where pictures changed, or whole.
 struct Area {
@@ -222,9 +233,59 @@ bool SlideSpans(const Move& m, int y, const PictureBreaks& br, std::vector<Span>
 
 }  // namespace
 
+bool AmbientLayers::Parse(const DrawList& frame, std::vector<Run>& runs) const {
+  const auto& c = frame.commands();
+  size_t p = 0;
+  runs.clear();
+  for (size_t g = 0; g < between_.size(); ++g) {
+    for (size_t i = 0; i < between_[g]; ++i, ++p)
+      if (p >= c.size() || c[p].ambient) return false;
+    if (g + 1 == between_.size()) break;
+    Run r{p, p};
+    while (p < c.size() && c[p].ambient) ++p;
+    r.end = p;
+    runs.push_back(r);
+  }
+  return p == c.size();
+}
+
+// The commands of layer g of a frame: from the end of group g's pictures to the next group's.
+std::pair<size_t, size_t> AmbientLayers::LayerOf(const std::vector<Run>& runs, size_t g, size_t size) {
+  return {runs[g].end, g + 1 < runs.size() ? runs[g + 1].begin : size};
+}
+
+bool AmbientLayers::DrawLayers(SDL_Renderer* renderer, Executor& executor, const DrawList& list,
+                               const std::vector<Run>& runs, const Box* part) {
+  SDL_Texture* scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+  bool ok = scratch && SDL_SetRenderTarget(renderer, scratch) == 0;
+  const Box whole{0, 0, w_, h_};
+  const Box& b = part ? *part : whole;
+  const SDL_Rect px{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+  const Rect region{static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(px.w), static_cast<float>(px.h)};
+  const size_t at = static_cast<size_t>(b.y0) * static_cast<size_t>(w_) + static_cast<size_t>(b.x0);
+  if (ok) {
+    executor.RunPart(list, w_, h_, part ? &region : nullptr, 0, runs[0].begin);  // from the background up
+    ok = SDL_RenderReadPixels(renderer, &px, format_, under_.data() + at, w_ * 4) == 0;
+  }
+  for (size_t g = 0; ok && g < over_.size(); ++g) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer, &px);
+    auto [from, to] = LayerOf(runs, g, list.size());
+    executor.RunPart(list, w_, h_, part ? &region : nullptr, from, to);
+    ok = SDL_RenderReadPixels(renderer, &px, SDL_PIXELFORMAT_ARGB8888, over_[g].px.data() + at, w_ * 4) == 0;
+    for (int y = b.y0; ok && y < b.y1; ++y) FindSpan(over_[g], y);
+  }
+  if (scratch) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(scratch);
+  }
+  return ok;
+}
+
 bool AmbientLayers::Refresh(SDL_Renderer* renderer, Executor& executor, const DrawList& now, const DrawList& before) {
-  size_t nowEnd = 0, wasEnd = 0;
-  if (!made() || !(now.background == before.background) || !Fits(now, nowEnd) || !Fits(before, wasEnd)) return false;
+  std::vector<Run> nowRuns, wasRuns;
+  if (!made() || !(now.background == before.background) || !Parse(now, nowRuns) || !Parse(before, wasRuns)) return false;
   const auto& cmds = now.commands();
   const auto& was = before.commands();
   // Where a command may put pixels: its box, with room for rounding and for text that wraps.
@@ -234,172 +295,129 @@ bool AmbientLayers::Refresh(SDL_Renderer* renderer, Executor& executor, const Dr
                static_cast<int>(std::ceil(c.dst.x + c.dst.w + m)), static_cast<int>(std::ceil(c.dst.y + c.dst.h + m))}
         .Cut({0, 0, w_, h_});
   };
+  // The other commands pair up in order: both frames hold as many of them between their groups.
   std::vector<Box> parts;
-  auto compare = [&](size_t k, size_t j) {
-    if (SameCommand(cmds[k], was[j])) return;
-    Box b = reach(cmds[k]).Join(reach(was[j]));
+  for (size_t i = 0, j = 0;; ++i, ++j) {
+    while (i < cmds.size() && cmds[i].ambient) ++i;
+    while (j < was.size() && was[j].ambient) ++j;
+    if (i == cmds.size() || j == was.size()) break;
+    if (SameCommand(cmds[i], was[j])) continue;
+    Box b = reach(cmds[i]).Join(reach(was[j]));
     if (!b.empty()) parts.push_back(b);
-  };
-  for (size_t k = 0; k < first_; ++k) compare(k, k);
-  for (size_t j = 0; nowEnd + j < cmds.size(); ++j) compare(nowEnd + j, wasEnd + j);
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < parts.size() && !merged; ++i)
-      for (size_t j = i + 1; j < parts.size() && !merged; ++j)
-        if (parts[i].Overlaps(parts[j])) {
-          parts[i] = parts[i].Join(parts[j]);
-          parts.erase(parts.begin() + static_cast<long>(j));
-          merged = true;
-        }
   }
+  MergeOverlapping(parts);
   long long area = 0;
   for (const Box& b : parts) area += static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
   // A change over much of the window is drawn the ordinary way, and the layers made anew.
   if (area * 4 > static_cast<long long>(w_) * h_) return false;
-  if (parts.empty()) return true;
-  SDL_Texture* layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
-  bool ok = layer && SDL_SetRenderTarget(renderer, layer) == 0;
-  for (const Box& b : parts) {
-    if (!ok) break;
-    const SDL_Rect px{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-    const Rect region{static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(px.w), static_cast<float>(px.h)};
-    const size_t at = static_cast<size_t>(b.y0) * static_cast<size_t>(w_) + static_cast<size_t>(b.x0);
-    executor.RunPart(now, w_, h_, &region, 0, first_);
-    ok = SDL_RenderReadPixels(renderer, &px, format_, under_.data() + at, w_ * 4) == 0;
-    if (!ok) break;
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer, &px);
-    executor.RunPart(now, w_, h_, &region, nowEnd, cmds.size());
-    ok = SDL_RenderReadPixels(renderer, &px, SDL_PIXELFORMAT_ARGB8888, over_.data() + at, w_ * 4) == 0;
-    for (int y = b.y0; y < b.y1; ++y) FindOver(y);
-  }
-  if (layer) {
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_DestroyTexture(layer);
-  }
-  if (!ok) return false;
-  for (const Box& b : parts) redo_.push_back({b.x0, b.y0, b.x1, b.y1});
-  count_ = count_ - (wasEnd - first_) + (nowEnd - first_);
-  end_ = nowEnd;
+  for (const Box& b : parts)
+    if (!DrawLayers(renderer, executor, now, nowRuns, &b)) return false;
+  redo_.insert(redo_.end(), parts.begin(), parts.end());
   return true;
 }
 
-void AmbientLayers::FindOver(int y) {
-  const uint32_t* row = over_.data() + static_cast<size_t>(y) * static_cast<size_t>(w_);
+void AmbientLayers::FindSpan(Layer& layer, int y) const {
+  const uint32_t* row = layer.px.data() + static_cast<size_t>(y) * static_cast<size_t>(w_);
   int a = 0, b = w_;
   while (a < w_ && (row[a] >> 24) == 0) ++a;
   while (b > a && (row[b - 1] >> 24) == 0) --b;
-  overFrom_[static_cast<size_t>(y)] = a;
-  overTo_[static_cast<size_t>(y)] = b;
+  layer.from[static_cast<size_t>(y)] = a;
+  layer.to[static_cast<size_t>(y)] = b;
 }
 
 void AmbientLayers::Drop() {
   under_ = {};
   over_ = {};
-  overFrom_ = {};
-  overTo_ = {};
-  count_ = first_ = end_ = 0;
+  between_.clear();
   redo_.clear();
 }
 
 bool AmbientLayers::Make(SDL_Renderer* renderer, Executor& executor, const DrawList& list, int w, int h, uint32_t format) {
   Drop();
   if (w <= 0 || h <= 0 || !Blendable(format)) return false;
+  // The runs of ambient commands, and how many others lie before, between and after them.
   const auto& cmds = list.commands();
-  size_t first = cmds.size(), end = 0;
-  for (size_t k = 0; k < cmds.size(); ++k)
-    if (cmds[k].ambient) {
-      first = std::min(first, k);
-      end = k + 1;
+  std::vector<size_t> between{0};
+  std::vector<Run> runs;
+  for (size_t k = 0; k < cmds.size(); ++k) {
+    if (!cmds[k].ambient) {
+      ++between.back();
+      continue;
     }
-  if (first >= end) return false;
-  for (size_t k = first; k < end; ++k)
-    if (!cmds[k].ambient || !Place(executor, cmds[k], w, h)) return false;
-
-  SDL_Texture* layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!layer) return false;
-  bool ok = SDL_SetRenderTarget(renderer, layer) == 0;
+    if (!Place(executor, cmds[k], w, h)) return false;
+    if (runs.empty() || runs.back().end != k) {
+      runs.push_back({k, k});
+      between.push_back(0);
+    }
+    runs.back().end = k + 1;
+  }
+  if (runs.empty() || runs.size() > kMostGroups) return false;
+  w_ = w;
+  h_ = h;
+  format_ = format;
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-  if (ok) {
-    under_.resize(n);
-    executor.RunPart(list, w, h, nullptr, 0, first);  // from the background up
-    ok = SDL_RenderReadPixels(renderer, nullptr, format, under_.data(), w * 4) == 0;
+  under_.resize(n);
+  over_.resize(runs.size());
+  for (Layer& l : over_) {
+    l.px.resize(n);
+    l.from.assign(static_cast<size_t>(h), 0);
+    l.to.assign(static_cast<size_t>(h), 0);
   }
-  if (ok) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    over_.resize(n);
-    executor.RunPart(list, w, h, nullptr, end, cmds.size());
-    ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, over_.data(), w * 4) == 0;
-  }
-  SDL_SetRenderTarget(renderer, nullptr);
-  SDL_DestroyTexture(layer);
-  if (!ok) {
+  between_ = std::move(between);
+  if (!DrawLayers(renderer, executor, list, runs, nullptr)) {
     Drop();
     return false;
   }
-  w_ = w;
-  h_ = h;
-  // Most rows have nothing over them where a cloud passes: those columns are skipped.
-  overFrom_.assign(static_cast<size_t>(h), 0);
-  overTo_.assign(static_cast<size_t>(h), 0);
-  for (int y = 0; y < h; ++y) FindOver(y);
-  format_ = format;
-  count_ = cmds.size();
-  first_ = first;
-  end_ = end;
-  return true;
-}
-
-// The ambient run of a frame that fits the layers: its commands [first, end) are all ambient,
-// with as many others under them and over them as the layers hold; false when it doesn't fit.
-bool AmbientLayers::Fits(const DrawList& frame, size_t& end) const {
-  const auto& cmds = frame.commands();
-  const size_t others = count_ - (end_ - first_);
-  if (cmds.size() < others) return false;
-  end = first_ + (cmds.size() - others);
-  for (size_t k = 0; k < cmds.size(); ++k)
-    if (cmds[k].ambient != (k >= first_ && k < end)) return false;
   return true;
 }
 
 bool AmbientLayers::Compose(const DrawList& now, const DrawList& before, Executor& executor, SDL_Surface* target,
                             std::vector<SDL_Rect>& changed) {
   if (!made() || !target || target->w != w_ || target->h != h_ || target->format->format != format_) return false;
-  size_t nowEnd = 0, wasEnd = 0;
-  if (!Fits(now, nowEnd) || !Fits(before, wasEnd)) return false;
+  std::vector<Run> nowRuns, wasRuns;
+  if (!Parse(now, nowRuns) || !Parse(before, wasRuns)) return false;
   const auto& cmds = now.commands();
   const auto& was = before.commands();
-  std::vector<Placed> placed;
-  placed.reserve(nowEnd - first_);
-  for (size_t k = first_; k < nowEnd; ++k) {
-    auto p = Place(executor, cmds[k], w_, h_);
-    if (!p) return false;
-    placed.push_back(std::move(*p));
-  }
-  // A pixel changes only where an ambient picture was or is that isn't the same as before.
-  // Pictures that came or went leave no pairs to match: all their places are redrawn then.
+  std::vector<std::vector<Placed>> placed(nowRuns.size());
   std::vector<Move> moves;
-  const bool paired = nowEnd - first_ == wasEnd - first_;
-  for (size_t i = 0; first_ + i < std::max(nowEnd, wasEnd); ++i) {
-    const size_t k = first_ + i;
-    if (paired && SameCommand(cmds[k], was[k])) continue;
-    Move m;
-    if (k < nowEnd) m.is = placed[i];
-    if (k < wasEnd) {
-      m.was = Place(executor, was[k], w_, h_);
-      if (!m.was) return false;
+  for (size_t g = 0; g < nowRuns.size(); ++g) {
+    const Run &r = nowRuns[g], &q = wasRuns[g];
+    for (size_t k = r.begin; k < r.end; ++k) {
+      auto p = Place(executor, cmds[k], w_, h_);
+      if (!p) return false;
+      placed[g].push_back(std::move(*p));
     }
-    m.box = (m.is ? m.is->box : Box{}).Join(m.was ? m.was->box : Box{});
-    if (!m.box.empty()) moves.push_back(std::move(m));
+    // A pixel changes only where an ambient picture was or is that isn't the same as before.
+    // Pictures that came or went leave no pairs to match: all their places are redrawn then.
+    const bool paired = r.end - r.begin == q.end - q.begin;
+    for (size_t i = 0; r.begin + i < r.end || q.begin + i < q.end; ++i) {
+      if (paired && SameCommand(cmds[r.begin + i], was[q.begin + i])) continue;
+      Move m;
+      m.whole = !paired;
+      if (r.begin + i < r.end) m.is = placed[g][i];
+      Box wasBox;
+      if (q.begin + i < q.end) {
+        const DrawCmd& old = was[q.begin + i];
+        wasBox = BoxOf(old, w_, h_);
+        // Its pixels only for a slide, where they are the same picture as now (a size or a
+        // look that changes would have a copy made for nothing): anything else is composed whole.
+        const DrawCmd* cur = r.begin + i < r.end ? &cmds[r.begin + i] : nullptr;
+        if (cur && cur->sprite == old.sprite && cur->dst.w == old.dst.w && cur->dst.h == old.dst.h &&
+            cur->color == old.color && cur->src.x == old.src.x && cur->src.y == old.src.y && cur->src.w == old.src.w &&
+            cur->src.h == old.src.h)
+          m.was = Place(executor, old, w_, h_);
+        if (!m.was) m.whole = true;
+        else wasBox = m.was->box;
+      }
+      m.box = (m.is ? m.is->box : Box{}).Join(wasBox);
+      if (!m.box.empty()) moves.push_back(std::move(m));
+    }
   }
-  // Overlapping places become one box, so no pixel is composed twice.
-  // Parts of the layers drawn again since the last frame are composed whole.
+  // Overlapping places become one box, so no pixel is composed twice. Parts of the layers
+  // drawn again since the last frame are composed whole.
   std::vector<Area> boxes;
-  for (const Move& m : moves) boxes.push_back({m.box, !paired});
-  for (const Part& p : redo_) boxes.push_back({Box{p.x0, p.y0, p.x1, p.y1}, true});
+  for (const Move& m : moves) boxes.push_back({m.box, m.whole});
+  for (const Box& p : redo_) boxes.push_back({p, true});
   redo_.clear();
   for (bool merged = true; merged;) {
     merged = false;
@@ -441,15 +459,18 @@ bool AmbientLayers::Compose(const DrawList& now, const DrawList& before, Executo
         r1 = std::min(r1, b.x1);
         if (r1 <= r0) continue;
         std::memcpy(row + r0, under_.data() + at + r0, static_cast<size_t>(r1 - r0) * sizeof(uint32_t));
-        for (const Placed& p : placed) {
-          if (y < p.box.y0 || y >= p.box.y1) continue;
-          const int x0 = std::max(r0, p.box.x0), x1 = std::min(r1, p.box.x1);
-          if (x1 <= x0) continue;
-          const uint32_t* src = p.pic.pixels->data() + static_cast<size_t>(y - p.pic.y) * static_cast<size_t>(p.pic.w) + (x0 - p.pic.x);
-          BlendOver(row + x0, src, x1 - x0);
+        for (size_t g = 0; g < over_.size(); ++g) {
+          for (const Placed& p : placed[g]) {
+            if (y < p.box.y0 || y >= p.box.y1) continue;
+            const int x0 = std::max(r0, p.box.x0), x1 = std::min(r1, p.box.x1);
+            if (x1 <= x0) continue;
+            const uint32_t* src = p.pic.pixels->data() + static_cast<size_t>(y - p.pic.y) * static_cast<size_t>(p.pic.w) + (x0 - p.pic.x);
+            BlendOver(row + x0, src, x1 - x0);
+          }
+          const Layer& l = over_[g];
+          const int o0 = std::max(r0, l.from[static_cast<size_t>(y)]), o1 = std::min(r1, l.to[static_cast<size_t>(y)]);
+          if (o1 > o0) BlendOver(row + o0, l.px.data() + at + o0, o1 - o0);
         }
-        const int o0 = std::max(r0, overFrom_[static_cast<size_t>(y)]), o1 = std::min(r1, overTo_[static_cast<size_t>(y)]);
-        if (o1 > o0) BlendOver(row + o0, over_.data() + at + o0, o1 - o0);
       }
     }
     changed.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});

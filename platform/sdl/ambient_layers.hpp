@@ -3,10 +3,12 @@
 // so that a frame in which only ambient motion moved is composed here, a row at a time, from
 // those two layers and the moving pictures, instead of running the draw list again.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/executor.hpp"
@@ -27,6 +29,21 @@ struct PictureBreaks {
   std::shared_ptr<const std::vector<uint32_t>> keep;  // so the pixels it was made from live on
   std::vector<uint32_t> rowStart;                      // row y's columns: at[rowStart[y] .. rowStart[y + 1])
   std::vector<int> at;
+};
+
+// A box of whole pixels, [x0, x1) x [y0, y1).
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  PixelBox Cut(const PixelBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+  PixelBox Join(const PixelBox& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+  }
+  bool Overlaps(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
 class AmbientLayers {
@@ -50,25 +67,38 @@ class AmbientLayers {
   bool Compose(const DrawList& now, const DrawList& before, Executor& executor, SDL_Surface* target,
                std::vector<SDL_Rect>& changed);
   // Bytes held.
-  size_t bytes() const { return (under_.capacity() + over_.capacity()) * sizeof(uint32_t); }
+  size_t bytes() const {
+    size_t n = under_.capacity();
+    for (const Layer& l : over_) n += l.px.capacity();
+    return n * sizeof(uint32_t);
+  }
 
  private:
-  bool Fits(const DrawList& frame, size_t& end) const;
+  static constexpr size_t kMostGroups = 4;  // runs of ambient commands, each a layer over it
+  struct Run {
+    size_t begin, end;  // a frame's ambient commands of one group
+  };
+  struct Layer {
+    std::vector<uint32_t> px;    // premultiplied 0xAARRGGBB, transparent where nothing lies
+    std::vector<int> from, to;   // per row, the columns where it isn't transparent
+  };
+  bool Parse(const DrawList& frame, std::vector<Run>& runs) const;
+  static std::pair<size_t, size_t> LayerOf(const std::vector<Run>& runs, size_t g, size_t size);
+  // Draws the layers of `list` into their pixels, all of them or only inside `part`.
+  bool DrawLayers(SDL_Renderer* renderer, Executor& executor, const DrawList& list, const std::vector<Run>& runs,
+                  const PixelBox* part);
+  void FindSpan(Layer& layer, int y) const;
   const PictureBreaks& BreaksOf(const Executor::Picture& pic);
-  void FindOver(int y);
 
   int w_ = 0, h_ = 0;
   uint32_t format_ = 0;
-  size_t count_ = 0;             // commands in the frames it was made for
-  size_t first_ = 0, end_ = 0;  // their ambient commands
+  // How many other commands lie under the first group of ambient commands, between one group
+  // and the next, and over the last: the frames that fit have as many.
+  std::vector<size_t> between_;
   std::vector<uint32_t> under_;  // opaque, in the target's format
-  std::vector<uint32_t> over_;   // premultiplied 0xAARRGGBB, transparent where nothing lies over
-  std::vector<int> overFrom_, overTo_;  // per row, the columns where `over_` isn't transparent
+  std::vector<Layer> over_;      // per group, what lies over it up to the next group
   std::unordered_map<const std::vector<uint32_t>*, PictureBreaks> breaks_;
-  struct Part {
-    int x0, y0, x1, y1;
-  };
-  std::vector<Part> redo_;  // drawn again into the layers since the last Compose
+  std::vector<PixelBox> redo_;  // drawn again into the layers since the last Compose
 };
 
 // Blends n premultiplied 0xAARRGGBB pixels over n others, in place.
