@@ -89,9 +89,6 @@ struct ScaledTexture {
   SDL_Texture* tex = nullptr;
   long long used = 0;
   bool opaque = false;  // every pixel fully opaque: copied without blending
-  // Premultiplied 0xAARRGGBB rows of the part, kept for ambient motion that is blended by the
-  // window's own compositor.
-  std::shared_ptr<const std::vector<uint32_t>> premultiplied;
 };
 constexpr size_t kScaledPerSprite = 4;
 
@@ -101,8 +98,20 @@ struct SpriteTexture {
   bool failed = false;         // reported once
   bool moves = false;          // drawn at another place since: its copies are made whole
   std::vector<ScaledTexture> scaled;
-  std::shared_ptr<const std::vector<uint32_t>> premultiplied;  // at its own size, when asked for
+  // Premultiplied pixels for a compositor that blends ambient motion itself: at its own size,
+  // and copies at the sizes it was drawn (made without a texture; a flickering sparkle has many).
+  std::shared_ptr<const std::vector<uint32_t>> premultiplied;
+  struct Copy {
+    uint32_t tint;
+    uint8_t alpha;
+    int w, h;
+    SDL_Rect src;
+    std::shared_ptr<const std::vector<uint32_t>> px;
+    long long used;
+  };
+  std::vector<Copy> copies;
 };
+constexpr size_t kCopiesPerSprite = 64;
 
 // 0xAARRGGBB with straight alpha to premultiplied, rounded as the blend rounds.
 uint32_t Premultiply(uint32_t p) {
@@ -334,12 +343,15 @@ struct Executor::Impl {
   }
 
   bool prescale = false;
+  long long copyUses = 0;  // picture copies handed out, for their least recently used
   bool lastOpaque = false;  // of the texture ScaledOf gave last  // the software renderer: blits at 1:1 are several times cheaper
 
   static void Release(SpriteTexture& t) {
     SDL_DestroyTexture(t.tex);
     for (auto& sc : t.scaled) SDL_DestroyTexture(sc.tex);
     t.scaled.clear();
+    t.copies.clear();
+    t.premultiplied.reset();
   }
 
   // The cache entry of a sprite, made empty on first sight.
@@ -407,10 +419,9 @@ struct Executor::Impl {
     SDL_Rect part;
     SDL_Texture* tex;
     std::unique_ptr<Resampling> rows;
-    bool keep = false;  // keeps premultiplied pixels beside the texture
   };
 
-  std::optional<Making> BeginScaled(const SpriteRef& sp, const ScaleKey& key, SDL_Rect part, bool keep = false) {
+  std::optional<Making> BeginScaled(const SpriteRef& sp, const ScaleKey& key, SDL_Rect part) {
     auto pixels = sp->pixels();
     if (!pixels || pixels->size() < static_cast<size_t>(sp->width) * static_cast<size_t>(sp->height)) return std::nullopt;
     // Resampled straight into the locked texture: no second copy of a large picture.
@@ -424,7 +435,7 @@ struct Executor::Impl {
     }
     auto rows = std::make_unique<Resampling>(std::move(pixels), sp->width, key.src, key.w, key.h, part, key.tint,
                                              static_cast<uint32_t*>(locked), lockedPitch / 4);
-    return Making{&sp, key, part, tex, std::move(rows), keep};
+    return Making{&sp, key, part, tex, std::move(rows)};
   }
 
   ScaledTexture& FinishScaled(SpriteTexture& entry, Making& m) {
@@ -435,13 +446,6 @@ struct Executor::Impl {
       for (int y = 0; y < ph; ++y)
         for (uint32_t* p = out + static_cast<ptrdiff_t>(y) * outPitch, *e = p + pw; p < e; ++p)
           *p = ((*p >> 24) * alpha / 255) << 24 | (*p & 0xFFFFFF);  // as the blit modulates
-    std::shared_ptr<std::vector<uint32_t>> kept;
-    if (m.keep) {
-      kept = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(pw) * static_cast<size_t>(ph));
-      for (int y = 0; y < ph; ++y)
-        std::transform(out + static_cast<ptrdiff_t>(y) * outPitch, out + static_cast<ptrdiff_t>(y) * outPitch + pw,
-                       kept->begin() + static_cast<ptrdiff_t>(y) * pw, Premultiply);
-    }
     bool opaque = true;
     for (int y = 0; y < ph && opaque; ++y)
       opaque = std::all_of(out + static_cast<ptrdiff_t>(y) * outPitch, out + static_cast<ptrdiff_t>(y) * outPitch + pw,
@@ -455,30 +459,24 @@ struct Executor::Impl {
       SDL_DestroyTexture(old->tex);
       list.erase(old);
     }
-    list.push_back({m.key.src, m.key.w, m.key.h, m.part, m.key.tint, m.key.alpha, m.tex, runs, opaque, std::move(kept)});
+    list.push_back({m.key.src, m.key.w, m.key.h, m.part, m.key.tint, m.key.alpha, m.tex, runs, opaque});
     return list.back();
   }
 
   // The copy for this key, made now if it isn't yet; `part` says what it holds.
-  ScaledTexture* ScaledOf(const SpriteRef& sp, const ScaleKey& key, SDL_Rect& part, bool keep = false) {
+  SDL_Texture* ScaledOf(const SpriteRef& sp, const ScaleKey& key, SDL_Rect& part) {
     SpriteTexture& entry = EntryOf(sp);
     if (entry.failed) return nullptr;
     ScaledTexture* sc = FindScaled(entry, key, part);
-    if (sc && keep && !sc->premultiplied) {
-      // Made before anyone blended it by hand: made again with its pixels kept.
-      SDL_DestroyTexture(sc->tex);
-      entry.scaled.erase(entry.scaled.begin() + (sc - entry.scaled.data()));
-      sc = FindScaled(entry, key, part);
-    }
     if (!sc) {
-      auto making = BeginScaled(sp, key, part, keep);
+      auto making = BeginScaled(sp, key, part);
       if (!making) return nullptr;
       RunBands({making->rows.get()});
       sc = &FinishScaled(entry, *making);
     }
     sc->used = runs;
     lastOpaque = sc->opaque;
-    return sc;
+    return sc->tex;
   }
 
   // The copy an image command is drawn through, when it is drawn through one, and where.
@@ -515,10 +513,30 @@ struct Executor::Impl {
     if (auto p = PrescaledOf(c, w, h)) {
       // Its alpha goes into the copy, or it must need no modulation at all.
       if (p->key.alpha == 255 && Byte(c.color.a) != 255) return std::nullopt;
-      SDL_Rect part{};
-      ScaledTexture* sc = ScaledOf(c.sprite, p->key, part, true);
-      if (!sc || !sc->premultiplied) return std::nullopt;
-      return Executor::Picture{sc->premultiplied, p->x + part.x, p->y + part.y, part.w, part.h};
+      SpriteTexture& entry = EntryOf(c.sprite);
+      const ScaleKey& k = p->key;
+      ++copyUses;
+      for (auto& cp : entry.copies)
+        if (k.Same(cp.src, cp.w, cp.h, cp.tint, cp.alpha)) {
+          cp.used = copyUses;
+          return Executor::Picture{cp.px, p->x, p->y, k.w, k.h};
+        }
+      auto pixels = c.sprite->pixels();
+      if (!pixels || pixels->size() < static_cast<size_t>(c.sprite->width) * static_cast<size_t>(c.sprite->height))
+        return std::nullopt;
+      // Made as the texture copy is: the same resampling, then its alpha baked in the same way.
+      auto px = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(k.w) * static_cast<size_t>(k.h));
+      Resampling rows(std::move(pixels), c.sprite->width, k.src, k.w, k.h, SDL_Rect{0, 0, k.w, k.h}, k.tint, px->data(), k.w);
+      RunBands({&rows});
+      for (uint32_t& v : *px) {
+        if (k.alpha < 255) v = ((v >> 24) * k.alpha / 255) << 24 | (v & 0xFFFFFF);
+        v = Premultiply(v);
+      }
+      if (entry.copies.size() >= kCopiesPerSprite)
+        entry.copies.erase(std::min_element(entry.copies.begin(), entry.copies.end(),
+                                            [](const auto& a, const auto& b) { return a.used < b.used; }));
+      entry.copies.push_back({k.tint, k.alpha, k.w, k.h, k.src, px, copyUses});
+      return Executor::Picture{std::move(px), p->x, p->y, k.w, k.h};
     }
     // Otherwise it is blitted as it is: whole, untinted, unscaled, on whole pixels.
     const SDL_Rect src = SourceOf(c);
@@ -568,7 +586,7 @@ struct Executor::Impl {
         return m.sprite->get() == c->sprite.get() && m.key.Same(p->key) && Holds(m.part, p->key.shown);
       });
       if (twice) continue;
-      if (auto m = BeginScaled(c->sprite, p->key, part, c->ambient)) making.push_back(std::move(*m));
+      if (auto m = BeginScaled(c->sprite, p->key, part)) making.push_back(std::move(*m));
     }
     if (making.empty()) return;
     std::vector<const Resampling*> work;
@@ -771,7 +789,7 @@ struct Executor::Impl {
       if (std::ceil(c.dst.w - 0.01f) <= 0 || std::ceil(c.dst.h - 0.01f) <= 0) return;
       if (auto p = PrescaledOf(c, w, h)) {
         SDL_Rect part{};
-        if (ScaledTexture* copy = ScaledOf(c.sprite, p->key, part, c.ambient); SDL_Texture* sc = copy ? copy->tex : nullptr) {
+        if (SDL_Texture* sc = ScaledOf(c.sprite, p->key, part)) {
           SDL_SetTextureAlphaMod(sc, p->key.alpha < 255 ? 255 : Byte(c.color.a));
           // Opaque pictures (backgrounds, panels) skip the per-pixel blend.
           SDL_SetTextureBlendMode(sc, lastOpaque && c.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
