@@ -69,7 +69,7 @@ bool Blendable(uint32_t format) { return format == SDL_PIXELFORMAT_ARGB8888 || f
 struct Move {
   std::optional<Placed> was, is;
   Box box;             // both places
-  bool whole = false;  // pictures came or went: the whole box is composed
+  bool whole = false;  // pictures came or went, or the old ones aren't at hand: composed whole
 };
 
 void MergeOverlapping(std::vector<Box>& boxes) {
@@ -96,7 +96,6 @@ struct Span {
   int x0, x1;
 };
 
-
 // Row y of a placed picture, indexed by window column over [from, to); none off the row.
 struct RowOf {
   const uint32_t* px = nullptr;
@@ -110,7 +109,7 @@ struct RowOf {
     to = p->box.x1;
   }
   bool Covers(int x) const { return px && x >= from && x < to; }
-  const uint32_t* At(int x) const { return px + base + x; }
+  const uint32_t* At(int x) const { return px + (base + x); }
 };
 
 // Marks the groups of four columns of [x0, x1) (counted from x0) where a move changed row y.
