@@ -99,4 +99,43 @@ void BM_MenuMapStep(benchmark::State& st) {
 }
 BENCHMARK(BM_MenuMapStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A frame of the map left alone, as the window makes it: stepped at the ambient rate, built, and
+// composed from the layers under and over the clouds (the first frame draws and splits them).
+void BM_MenuMapAmbientFrame(benchmark::State& st) {
+  qy::Log::SetStderr(false);
+  SixtyLevels();
+  qy::Assets::Preload();
+  qy::Random::Seed(1);
+  qy::Engine e;
+  qy::InitRendering(e, false);
+  qy::InitUI(e);
+  e.RegisterScene("Menu", game::BuildMenuScene);
+  e.LoadSceneNow("Menu");
+  game::Menu& menu = *e.FindObjectOfType<game::Menu>();
+  menu.menu->SetActive(false);
+  menu.levels->SetActive(true);
+  game::LevelManager::UpdateLevels();
+  menu.ScrollToCurrentLevel();
+  for (int k = 0; k < 60; ++k) e.Step(1.0 / 60);
+  qy::sdl::OffscreenTarget target(540, 960);
+  if (!target.ok()) {
+    st.SkipWithError("no software renderer");
+    return;
+  }
+  qy::DrawList shown, list;
+  qy::FrameBuilder::Build(e, shown);
+  target.Draw(shown);
+  double composed = 0, frames = 0;
+  for (auto _ : st) {
+    e.Step(1.0 / 30);
+    qy::FrameBuilder::Build(e, list);
+    if (target.ComposeAmbient(list, shown)) ++composed;
+    else target.Draw(list);
+    ++frames;
+    std::swap(list, shown);
+  }
+  st.counters["composed"] = frames > 0 ? composed / frames : 0;
+}
+BENCHMARK(BM_MenuMapAmbientFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

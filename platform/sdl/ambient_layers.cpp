@@ -189,7 +189,11 @@ const PictureBreaks& AmbientLayers::BreaksOf(const Executor::Picture& pic) {
     uint32_t left = 0;  // transparent beyond the picture
     for (int x = 0; x <= pic.w; ++x) {
       const uint32_t v = x < pic.w ? row[x] : 0u;
-      if (v != left) br.at.push_back(x);
+      if (v != left) {
+        // Columns in a row that each differ from the one before (a soft rim) make one run.
+        if (br.at.size() > br.rowStart.back() && br.at.back() == x) ++br.at.back();
+        else br.at.insert(br.at.end(), {x, x + 1});
+      }
       left = v;
     }
   }
@@ -220,8 +224,8 @@ bool SlideSpans(const Move& m, int y, const PictureBreaks& br, std::vector<Span>
   const int lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
   const int both0 = std::max(ab.x0, bb.x0), both1 = std::min(ab.x1, bb.x1);
   const size_t r = static_cast<size_t>(y - b.y), mine = spans.size();
-  for (uint32_t k = br.rowStart[r]; k < br.rowStart[r + 1]; ++k) {
-    const int x0 = std::max(both0, br.at[k] + lo), x1 = std::min(both1, br.at[k] + hi);
+  for (uint32_t k = br.rowStart[r]; k < br.rowStart[r + 1]; k += 2) {
+    const int x0 = std::max(both0, br.at[k] + lo), x1 = std::min(both1, br.at[k + 1] - 1 + hi);
     if (x1 <= x0) continue;
     // The columns come in order: one that touches the span before extends it.
     if (spans.size() > mine && x0 <= spans.back().x1) spans.back().x1 = std::max(spans.back().x1, x1);
@@ -432,14 +436,33 @@ bool AmbientLayers::Compose(const DrawList& now, const DrawList& before, Executo
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   std::vector<uint8_t> groups;
   std::vector<Span> spans;
+  spans.reserve(64);
+  // What reaches into a box: the pictures in drawing order, with the group each is in, and the
+  // moves inside it with where their pictures change from pixel to pixel.
+  struct Drawn {
+    const Placed* p;
+    size_t group;
+  };
+  std::vector<Drawn> drawn;
+  std::vector<std::pair<const Move*, const PictureBreaks*>> inside;
   for (const auto& [b, whole] : boxes) {
+    drawn.clear();
+    for (size_t g = 0; g < placed.size(); ++g)
+      for (const Placed& p : placed[g])
+        if (p.box.Overlaps(b)) drawn.push_back({&p, g});
+    inside.clear();
+    if (!whole)
+      for (const Move& m : moves)
+        if (m.box.x0 >= b.x0 && m.box.x1 <= b.x1 && m.box.y0 >= b.y0 && m.box.y1 <= b.y1)
+          inside.emplace_back(&m, m.was && m.is ? &BreaksOf(m.is->pic) : nullptr);
     for (int y = b.y0; y < b.y1; ++y) {
       // Only the columns that change: a drifting cloud's inside looks the same a pixel on.
       spans.clear();
       if (whole) spans.push_back({b.x0, b.x1});
-      for (const Move& m : moves) {
-        if (whole || m.box.x0 < b.x0 || m.box.x1 > b.x1 || y < m.box.y0 || y >= m.box.y1) continue;
-        if (!m.was || !m.is || !SlideSpans(m, y, BreaksOf(m.is->pic), spans)) {
+      for (const auto& [mp, breaks] : inside) {
+        const Move& m = *mp;
+        if (y < m.box.y0 || y >= m.box.y1) continue;
+        if (!breaks || !SlideSpans(m, y, *breaks, spans)) {
           groups.assign(static_cast<size_t>((b.x1 - b.x0 + 3) / 4) + 1, 0);
           MarkRow(m, y, b.x0, b.x1, groups.data());
           for (int g = 0, n = (b.x1 - b.x0 + 3) / 4; g < n; ++g)
@@ -458,8 +481,10 @@ bool AmbientLayers::Compose(const DrawList& now, const DrawList& before, Executo
         r1 = std::min(r1, b.x1);
         if (r1 <= r0) continue;
         std::memcpy(row + r0, under_.data() + at + r0, static_cast<size_t>(r1 - r0) * sizeof(uint32_t));
+        size_t d = 0;
         for (size_t g = 0; g < over_.size(); ++g) {
-          for (const Placed& p : placed[g]) {
+          for (; d < drawn.size() && drawn[d].group == g; ++d) {
+            const Placed& p = *drawn[d].p;
             if (y < p.box.y0 || y >= p.box.y1) continue;
             const int x0 = std::max(r0, p.box.x0), x1 = std::min(r1, p.box.x1);
             if (x1 <= x0) continue;

@@ -24,7 +24,8 @@ class DrawList;
 namespace sdl {
 
 // Per row of a picture, the columns where its pixel differs from the one to its left (the
-// picture is transparent beyond its edges): where a sideways slide changes anything.
+// picture is transparent beyond its edges), as runs [at[k], at[k + 1]): where a sideways slide
+// changes anything.
 struct PictureBreaks {
   std::shared_ptr<const std::vector<uint32_t>> keep;  // so the pixels it was made from live on
   std::vector<uint32_t> rowStart;                      // row y's columns: at[rowStart[y] .. rowStart[y + 1])
