@@ -147,4 +147,23 @@ void BM_GameSceneFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond);
 
+// Building the draw list alone of the same frame, the window's two lists taking turns.
+void BM_GameSceneBuild(benchmark::State& st) {
+  static Quiet quiet;
+  qy::Random::Seed(3);
+  auto e = BuildBoard();
+  qy::InitRendering(*e, false);
+  qy::InitUI(*e);
+  for (int k = 0; k < 200; ++k) e->Step(1.0 / 60);
+  qy::DrawList lists[2];
+  int turn = 0;
+  for (auto _ : st) {
+    qy::FrameBuilder::Build(*e, lists[turn]);
+    benchmark::DoNotOptimize(lists[turn].size());
+    turn ^= 1;
+  }
+  st.counters["commands"] = double(lists[0].size());
+}
+BENCHMARK(BM_GameSceneBuild)->Unit(benchmark::kNanosecond);
+
 }  // namespace

@@ -99,4 +99,34 @@ void BM_MenuMapStep(benchmark::State& st) {
 }
 BENCHMARK(BM_MenuMapStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Building the frame's draw list of the map as the game shows it after loading (scrolled to
+// the current level, clouds drifting), the window's two lists taking turns as it keeps them:
+// what the window spends per frame on the map before drawing anything.
+void BM_MenuMapBuild(benchmark::State& st) {
+  qy::Log::SetStderr(false);
+  SixtyLevels();
+  qy::Random::Seed(1);
+  qy::Engine e;
+  qy::InitRendering(e, false);
+  qy::InitUI(e);
+  e.RegisterScene("Menu", game::BuildMenuScene);
+  e.LoadSceneNow("Menu");
+  game::Menu& menu = *e.FindObjectOfType<game::Menu>();
+  menu.menu->SetActive(false);
+  menu.levels->SetActive(true);
+  game::LevelManager::UpdateLevels();
+  menu.ScrollToCurrentLevel();
+  for (int k = 0; k < 60; ++k) e.Step(1.0 / 60);
+  qy::DrawList lists[2];
+  int turn = 0;
+  for (auto _ : st) {
+    qy::FrameBuilder::Build(e, lists[turn]);
+    benchmark::DoNotOptimize(lists[turn].size());
+    turn ^= 1;
+  }
+  st.counters["commands"] = double(lists[0].size());
+  st.counters["objects"] = double(e.objectCount());
+}
+BENCHMARK(BM_MenuMapBuild)->Unit(benchmark::kNanosecond);
+
 }  // namespace
