@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "data/startup.hpp"
 #include "menu/level_manager.hpp"
@@ -119,7 +120,17 @@ void BM_MenuMapBuild(benchmark::State& st) {
   for (int k = 0; k < 60; ++k) e.Step(1.0 / 60);
   qy::DrawList lists[2];
   int turn = 0;
+  // Arg 1: the caches emptied before each build, as a window that sleeps between frames finds
+  // them (what the window's profile shows, several times the warm figure).
+  const bool cold = st.range(0) == 1;
+  std::vector<char> flush(cold ? 64u << 20 : 0);
   for (auto _ : st) {
+    if (cold) {
+      st.PauseTiming();
+      for (size_t k = 0; k < flush.size(); k += 64) flush[k] = char(flush[k] + 1);
+      benchmark::ClobberMemory();
+      st.ResumeTiming();
+    }
     qy::FrameBuilder::Build(e, lists[turn]);
     benchmark::DoNotOptimize(lists[turn].size());
     turn ^= 1;
@@ -127,6 +138,6 @@ void BM_MenuMapBuild(benchmark::State& st) {
   st.counters["commands"] = double(lists[0].size());
   st.counters["objects"] = double(e.objectCount());
 }
-BENCHMARK(BM_MenuMapBuild)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_MenuMapBuild)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace
