@@ -174,6 +174,8 @@ void BM_GameSceneBuild(benchmark::State& st) {
   }
   st.counters["commands"] = double(lists[0].size());
 }
-BENCHMARK(BM_GameSceneBuild)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+// The cold runs spend most of their time emptying the caches: a fixed count keeps them short.
+BENCHMARK(BM_GameSceneBuild)->Arg(0)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GameSceneBuild)->Arg(1)->Iterations(2000)->Unit(benchmark::kNanosecond);
 
 }  // namespace
