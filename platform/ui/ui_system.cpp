@@ -168,10 +168,18 @@ Shape& ShapeOf(Engine& e) {
   return s;
 }
 
+// What a rectangle's placement reads, copied out of its RectTransform and object in a first pass
+// over all entries: short steps with no work between them, so the processor asks for many of
+// those scattered lines at once where the placement pass would wait for each in turn.
+struct Inputs {
+  Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+  float scaleX, scaleY;
+};
+
 // RectTransform::ChildPlacement and UiPlacement::ScreenRect, operation for operation (the same
-// floats come out), here where the walk's loop can keep them inline, with the object's scale
-// read from the object the walk already holds. A test holds them to the originals.
-inline UiPlacement PlaceChild(const RectTransform& rt, const Object& o, const UiPlacement& parent, Vec2 extra) {
+// floats come out), here where the walk's loop keeps them inline. A test holds them to the
+// originals.
+inline UiPlacement PlaceChild(const Inputs& rt, const UiPlacement& parent, Vec2 extra) {
   const Rect& pl = parent.local;
   float sizeX = (rt.anchorMax.x - rt.anchorMin.x) * pl.w + rt.sizeDelta.x;
   float sizeY = (rt.anchorMax.y - rt.anchorMin.y) * pl.h + rt.sizeDelta.y;
@@ -179,10 +187,9 @@ inline UiPlacement PlaceChild(const RectTransform& rt, const Object& o, const Ui
   float mixY = rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y;
   float pivotX = (pl.x + mixX * pl.w) + rt.anchoredPosition.x;
   float pivotY = (pl.y + mixY * pl.h) + rt.anchoredPosition.y;
-  Vec3 s = o.localScale();
   UiPlacement p;
   p.origin = {parent.origin.x + parent.scale.x * pivotX, parent.origin.y + parent.scale.y * pivotY};
-  p.scale = {parent.scale.x * s.x * extra.x, parent.scale.y * s.y * extra.y};
+  p.scale = {parent.scale.x * rt.scaleX * extra.x, parent.scale.y * rt.scaleY * extra.y};
   p.local = {-sizeX * rt.pivot.x, -sizeY * rt.pivot.y, sizeX, sizeY};
   p.pixelsPerUnit = parent.pixelsPerUnit;
   p.screenH = parent.screenH;
@@ -197,20 +204,6 @@ inline Rect ScreenRectOf(const UiPlacement& p) {
   return {c.x * k, p.screenH - (c.y + c.h) * k, c.w * k, c.h * k};
 }
 
-// The objects and components a frame reads lie all over the heap, and a window that sleeps
-// between frames finds few of them in its caches: asking for the next entries' lines while
-// working on this one waits for many at once instead of for each in turn.
-constexpr uint32_t kAhead = 8;
-inline void PrefetchLines(const void* p, int lines) {
-  for (int k = 0; k < lines; ++k) __builtin_prefetch(static_cast<const char*>(p) + 64 * k);
-}
-void Prefetch(const Shape& s, const Entry& en) {
-  PrefetchLines(en.obj, 2);
-  if (en.rect) PrefetchLines(en.rect, 2);
-  if (en.button) PrefetchLines(en.button, 2);
-  for (uint32_t k = en.images; k < en.end; ++k) PrefetchLines(s.draws[k], 2);
-}
-
 // Every active UI object with its placement, clip and look, in drawing order, into `out` (sized
 // to fit, each node written whole). each(node, shape, entry) sees a node as soon as it is made,
 // before its children.
@@ -223,13 +216,24 @@ void Walk(Engine& e, std::vector<Node>& out, F&& each) {
   std::stable_sort(order.begin(), order.end(),
                    [](const Root* a, const Root* b) { return a->canvas->sortOrder < b->canvas->sortOrder; });
   out.resize(s.entries.size());
+  // A slider moves its fill and handle before they are placed: all of them first, in drawing
+  // order, as each would before its own children.
+  for (const Root* r : order)
+    for (uint32_t k = r->begin; k < r->end; ++k)
+      if (Slider* sl = s.entries[k].slider) sl->UpdateVisuals();
+  thread_local std::vector<Inputs> inputs;
+  inputs.resize(s.entries.size());
+  for (size_t k = 0; k < s.entries.size(); ++k)
+    if (const RectTransform* rt = s.entries[k].rect) {
+      Vec3 scale = s.entries[k].obj->localScale();
+      inputs[k] = {rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta, scale.x, scale.y};
+    }
   Node* next = out.data();
   for (const Root* r : order) {
     // Entry k of this root is node at[k]; its parent's node lies as far back as its parent entry.
     Node* at = next - r->begin;
     const UiPlacement screen = CanvasPlacement(r->canvas, e.screenWidth(), e.screenHeight());
     for (uint32_t k = r->begin; k < r->end; ++k) {
-      if (k + kAhead < r->end) Prefetch(s, s.entries[k + kAhead]);
       const Entry& en = s.entries[k];
       Node& n = at[k];
       n.obj = en.obj;
@@ -253,7 +257,6 @@ void Walk(Engine& e, std::vector<Node>& out, F&& each) {
           n.clip = up.clip;
         }
       }
-      if (Slider* sl = en.slider) sl->UpdateVisuals();
       Vec2 extra{1, 1};
       if (Button* b = en.button) {
         if (!b->interactable) n.look.disabled = true;
@@ -263,7 +266,7 @@ void Walk(Engine& e, std::vector<Node>& out, F&& each) {
         }
       }
       if (en.root) n.place = screen;
-      else if (en.rect) n.place = PlaceChild(*en.rect, *en.obj, *parentPlace, extra);
+      else if (en.rect) n.place = PlaceChild(inputs[k], *parentPlace, extra);
       else n.place = *parentPlace;  // a plain object passes its parent's rectangle on
       n.screen = ScreenRectOf(n.place);
       Rect vis;
