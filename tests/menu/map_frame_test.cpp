@@ -1,5 +1,8 @@
 // The menu and the level map, frame by frame as the window builds them: pinned so that a faster
 // walk of the UI draws (and hits) exactly what it drew before.
+#include <cmath>
+#include <map>
+
 #include "platform/render/render_system.hpp"
 #include "tests/menu/menu_fixture.hpp"
 #include "tests/ui/frame_pin.hpp"
@@ -58,6 +61,48 @@ TEST_F(MapFrame, MenuSettingsAndTheMapScrolledAndPressedDrawAsPinned) {
   Send(qy::InputEvent::move, {5, 5});
   ExpectBuilt(*engine, pins[7]);
   Send(qy::InputEvent::release, {5, 5});
+}
+
+}  // namespace
+}  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// The walk works placements out itself: every rectangle it reports must be the one its
+// RectTransform gives, on the menu and on the map scrolled part way.
+TEST_F(MapFrame, EveryRectangleIsTheOneItsRectTransformGives) {
+  WriteGameData(60);
+  Open();
+  auto round2 = [](float f) { return std::round(f * 100.0f) / 100.0f; };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    // Names repeat (every button has its "Label"): each listed rectangle must be that of some
+    // object of its name.
+    std::multimap<std::string, std::vector<float>> given;
+    for (auto& o : engine->objects())
+      if (o->activeInHierarchy())
+        if (auto rt = o->GetComponent<qy::RectTransform>()) {
+          qy::Rect r = rt->ScreenRect();
+          given.insert({o->name(), {round2(r.x), round2(r.y), round2(r.w), round2(r.h)}});
+        }
+    qy::json::Value state = qy::UiState(*engine);
+    ASSERT_GT(state.size(), 20u);
+    for (const auto& v : state) {
+      std::vector<float> want;
+      for (const auto& f : v["rect"]) want.push_back(f.get<float>());
+      auto [from, to] = given.equal_range(v["name"].get<std::string>());
+      bool found = false;
+      for (auto it = from; it != to && !found; ++it) found = it->second == want;
+      EXPECT_TRUE(found) << v.dump();
+    }
+  };
+  check("menu");
+  ShowMap();
+  Send(qy::InputEvent::press, {100, 600});
+  Send(qy::InputEvent::move, {100, 671});
+  Send(qy::InputEvent::release, {100, 671});
+  check("map");
 }
 
 }  // namespace
