@@ -4,6 +4,7 @@
 #include "bench/bench_board.hpp"
 
 #include <filesystem>
+#include <vector>
 
 #include "audio/sound_controller.hpp"
 #include "board/game_controller.hpp"
@@ -146,5 +147,35 @@ void BM_GameSceneFrame(benchmark::State& st) {
   st.counters["commands"] = double(list.size());
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMillisecond);
+
+// Building the draw list alone of the same frame, the window's two lists taking turns.
+void BM_GameSceneBuild(benchmark::State& st) {
+  static Quiet quiet;
+  qy::Random::Seed(3);
+  auto e = BuildBoard();
+  qy::InitRendering(*e, false);
+  qy::InitUI(*e);
+  for (int k = 0; k < 200; ++k) e->Step(1.0 / 60);
+  qy::DrawList lists[2];
+  int turn = 0;
+  // Arg 1: the caches emptied before each build, as a window that sleeps between frames finds them.
+  const bool cold = st.range(0) == 1;
+  std::vector<char> flush(cold ? 64u << 20 : 0);
+  for (auto _ : st) {
+    if (cold) {
+      st.PauseTiming();
+      for (size_t k = 0; k < flush.size(); k += 64) flush[k] = char(flush[k] + 1);
+      benchmark::ClobberMemory();
+      st.ResumeTiming();
+    }
+    qy::FrameBuilder::Build(*e, lists[turn]);
+    benchmark::DoNotOptimize(lists[turn].size());
+    turn ^= 1;
+  }
+  st.counters["commands"] = double(lists[0].size());
+}
+// The cold runs spend most of their time emptying the caches: a fixed count keeps them short.
+BENCHMARK(BM_GameSceneBuild)->Arg(0)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_GameSceneBuild)->Arg(1)->Iterations(2000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "data/startup.hpp"
 #include "menu/level_manager.hpp"
@@ -42,23 +43,27 @@ void SixtyLevels() {
   qy::Folders::Configure(dir.string(), qy::Folders::assets(), data);
 }
 
-void BM_MenuMapFrame(benchmark::State& st) {
+// The map as "#play_btn" leaves it, scrolled to the current level, the fade-in over.
+void OpenMap(qy::Engine& e) {
   qy::Log::SetStderr(false);
   SixtyLevels();
   qy::Assets::Preload();
   qy::Random::Seed(1);
-  qy::Engine e;
   qy::InitRendering(e, false);
   qy::InitUI(e);
   e.RegisterScene("Menu", game::BuildMenuScene);
   e.LoadSceneNow("Menu");
-  // The map as "#play_btn" leaves it, scrolled to level 1, the fade-in over.
   game::Menu& menu = *e.FindObjectOfType<game::Menu>();
   menu.menu->SetActive(false);
   menu.levels->SetActive(true);
   game::LevelManager::UpdateLevels();
   menu.ScrollToCurrentLevel();
   for (int k = 0; k < 60; ++k) e.Step(1.0 / 60);
+}
+
+void BM_MenuMapFrame(benchmark::State& st) {
+  qy::Engine e;
+  OpenMap(e);
   qy::sdl::OffscreenTarget target(540, 960);
   if (!target.ok()) {
     st.SkipWithError("no software renderer");
@@ -102,21 +107,8 @@ BENCHMARK(BM_MenuMapStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // A frame of the map left alone, as the window makes it: stepped at the ambient rate, built, and
 // composed from the layers under and over the clouds (the first frame draws and splits them).
 void BM_MenuMapAmbientFrame(benchmark::State& st) {
-  qy::Log::SetStderr(false);
-  SixtyLevels();
-  qy::Assets::Preload();
-  qy::Random::Seed(1);
   qy::Engine e;
-  qy::InitRendering(e, false);
-  qy::InitUI(e);
-  e.RegisterScene("Menu", game::BuildMenuScene);
-  e.LoadSceneNow("Menu");
-  game::Menu& menu = *e.FindObjectOfType<game::Menu>();
-  menu.menu->SetActive(false);
-  menu.levels->SetActive(true);
-  game::LevelManager::UpdateLevels();
-  menu.ScrollToCurrentLevel();
-  for (int k = 0; k < 60; ++k) e.Step(1.0 / 60);
+  OpenMap(e);
   qy::sdl::OffscreenTarget target(540, 960);
   if (!target.ok()) {
     st.SkipWithError("no software renderer");
@@ -137,5 +129,35 @@ void BM_MenuMapAmbientFrame(benchmark::State& st) {
   st.counters["composed"] = frames > 0 ? composed / frames : 0;
 }
 BENCHMARK(BM_MenuMapAmbientFrame)->Unit(benchmark::kMicrosecond);
+
+// Building the frame's draw list of the map as the game shows it after loading (scrolled to
+// the current level, clouds drifting), the window's two lists taking turns as it keeps them:
+// what the window spends per frame on the map before drawing anything.
+void BM_MenuMapBuild(benchmark::State& st) {
+  qy::Engine e;
+  OpenMap(e);
+  qy::DrawList lists[2];
+  int turn = 0;
+  // Arg 1: the caches emptied before each build, as a window that sleeps between frames finds
+  // them (what the window's profile shows, several times the warm figure).
+  const bool cold = st.range(0) == 1;
+  std::vector<char> flush(cold ? 64u << 20 : 0);
+  for (auto _ : st) {
+    if (cold) {
+      st.PauseTiming();
+      for (size_t k = 0; k < flush.size(); k += 64) flush[k] = char(flush[k] + 1);
+      benchmark::ClobberMemory();
+      st.ResumeTiming();
+    }
+    qy::FrameBuilder::Build(e, lists[turn]);
+    benchmark::DoNotOptimize(lists[turn].size());
+    turn ^= 1;
+  }
+  st.counters["commands"] = double(lists[0].size());
+  st.counters["objects"] = double(e.objectCount());
+}
+// The cold runs spend most of their time emptying the caches: a fixed count keeps them short.
+BENCHMARK(BM_MenuMapBuild)->Arg(0)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_MenuMapBuild)->Arg(1)->Iterations(2000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -41,6 +41,7 @@ Engine& Component::engine() const { return object().engine(); }
 void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
+  tree_shape::Changed();
   if (!object_ || !object_->activeInHierarchy() || !created_) return;
   if (on) object_->engine().QueueBegin(this);
   if (on && !enabledNotified_) {

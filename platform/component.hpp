@@ -3,6 +3,7 @@
 // Derive through Behaviour<T> so that templates can copy the component and the frame loop
 // only calls the steps a type actually has.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,16 @@ namespace qy {
 
 class Object;
 class Engine;
+
+// What the scene trees are made of changes: an object made, destroyed, moved, shown or hidden,
+// marked ambient or not; a component added, destroyed, enabled or disabled. A walk that keeps
+// what it found about the trees (the UI's) may trust it for as long as the count stays the same.
+// One count for every engine of the process: a change in any redoes the others' finding too.
+namespace tree_shape {
+inline std::atomic<uint64_t> count{1};
+inline void Changed() { count.fetch_add(1, std::memory_order_relaxed); }
+inline uint64_t Now() { return count.load(std::memory_order_relaxed); }
+}  // namespace tree_shape
 
 enum StepMask : unsigned {
   kStepFrame = 1u << 0,
@@ -69,6 +80,7 @@ class Component {
   friend class Object;
   friend class Engine;
   void MarkDead() {
+    tree_shape::Changed();
     alive_ = false;
     if (life_) life_->alive = false;
   }

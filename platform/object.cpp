@@ -9,6 +9,7 @@ namespace qy {
 Object::Object(Engine& engine, std::string name, std::string scene, bool isTemplate)
     : isTemplate_(isTemplate), engine_(engine), life_(std::make_shared<Life>()), scene_(std::move(scene)) {
   life_->name = std::move(name);
+  tree_shape::Changed();
 }
 
 Object::~Object() {
@@ -18,6 +19,7 @@ Object::~Object() {
 }
 
 void Object::MarkDead() {
+  tree_shape::Changed();
   life_->alive = alive_ = false;
   for (auto& c : components_) c->MarkDead();
 }
@@ -25,6 +27,7 @@ void Object::MarkDead() {
 void Object::SetAmbient(bool on) {
   if (on == ambient_) return;
   ambient_ = on;
+  tree_shape::Changed();
   engine_.AmbientChanged(*this);
 }
 
@@ -46,6 +49,7 @@ void Object::SetActive(bool on) {
   if (on == active_) return;
   bool before = activeInHierarchy();
   active_ = on;
+  tree_shape::Changed();
   bool after = activeInHierarchy();
   if (before == after) return;
   if (after) engine_.ActivateTree(*this);
@@ -90,6 +94,7 @@ void Object::SetParent(Object* parent, bool keepWorld) {
     // A child joins the scene of its parent, so it is unloaded (or kept) with it.
     if (!isTemplate_) scene_ = parent_->scene_;
   }
+  tree_shape::Changed();
   if (keepWorld) {
     SetPosition(worldPos);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
@@ -108,6 +113,7 @@ void Object::DetachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  tree_shape::Changed();
 }
 
 bool Object::IsChildOf(const Object* ancestor) const {
@@ -155,6 +161,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
   raw->life_->typeName = raw->TypeName();
   raw->alive_ = true;
   components_.push_back(std::move(c));
+  tree_shape::Changed();
   engine_.Register(raw);
   if (activeInHierarchy()) engine_.Create(raw);
 }

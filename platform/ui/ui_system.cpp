@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine.hpp"
 #include "platform/object.hpp"
@@ -66,69 +67,79 @@ T* Enabled(const Object& o) {
   return p && p->enabled() ? p : nullptr;
 }
 
-bool Intersect(const Rect& a, const Rect& b, Rect& out) {
+inline bool Intersect(const Rect& a, const Rect& b, Rect& out) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
   out = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
   return x1 > x0 && y1 > y0;
 }
 
-// What the walk asks of an object, found in one pass over its components (each the first live
-// one of its type, as GetComponent finds it).
-struct Parts {
-  Slider* slider = nullptr;
-  Button* button = nullptr;
+// What the walk keeps of the UI trees between frames, found again whenever they change shape
+// (tree_shape): every object it visits, in each canvas's drawing order, with the parts it asks of
+// it, each the first live one of its type as GetComponent finds it. A frame then reads only the
+// fields that may change at any time (rectangles, looks, pictures, labels), through pointers
+// laid out in a row, instead of searching every object's components.
+struct Entry {
+  Object* obj = nullptr;
   RectTransform* rect = nullptr;
-  ScrollView* scroll = nullptr;
-  explicit Parts(const Object& o) {
-    for (auto& ptr : o.components()) {
-      Component* c = ptr.get();
-      if (!c->alive()) continue;
-      if (!slider) slider = ComponentCast<Slider>(c);
-      if (!button) button = ComponentCast<Button>(c);
-      if (!rect) rect = ComponentCast<RectTransform>(c);
-      if (!scroll) scroll = ComponentCast<ScrollView>(c);
-    }
-    if (slider && !slider->enabled()) slider = nullptr;
-    if (button && !button->enabled()) button = nullptr;
-    if (scroll && !scroll->enabled()) scroll = nullptr;
-  }
+  Button* button = nullptr;  // enabled
+  Slider* slider = nullptr;  // enabled
+  uint32_t parent = 0;       // entry of the parent object (a canvas root: itself)
+  uint32_t images = 0, texts = 0, end = 0;  // its enabled images [images, texts), labels [texts, end)
+  bool root = false;
+  bool scroll = false;   // an enabled scroll view: clips its subtree
+  bool ambient = false;  // itself or a parent within the canvas
 };
 
-void Visit(Object& o, const UiPlacement& parent, const Node& up, bool isRoot, std::vector<Node>& out) {
+struct Root {
+  Canvas* canvas;
+  uint32_t begin, end;  // its entries
+};
+
+struct Shape {
+  const Engine* engine = nullptr;
+  uint64_t count = 0;       // tree_shape's count when found
+  std::vector<Root> roots;  // in the engine's canvas order; each frame sorts them anew
+  std::vector<Entry> entries;
+  std::vector<Component*> draws;  // the entries' images and labels
+};
+
+void AddEntries(Shape& s, Object& o, uint32_t parent, bool root, bool ambientAbove) {
   if (!o.alive() || !o.activeSelf()) return;
-  Node n = up;
-  n.obj = &o;
-  n.ambient = up.ambient || o.ambient();
-  const Parts parts(o);
-  if (Slider* s = parts.slider) s->UpdateVisuals();
-  Vec2 extra{1, 1};
-  if (Button* b = parts.button) {
-    if (!b->interactable) n.look.disabled = true;
-    else if (b->pressed()) {
-      n.look.pressed = true;
-      extra = {kPressedShrink, kPressedShrink};
-    }
+  uint32_t at = uint32_t(s.entries.size());
+  Entry en;
+  en.obj = &o;
+  en.parent = root ? at : parent;
+  en.root = root;
+  en.ambient = ambientAbove || o.ambient();
+  ScrollView* scroll = nullptr;
+  for (auto& ptr : o.components()) {
+    Component* c = ptr.get();
+    if (!c->alive()) continue;
+    if (!en.slider) en.slider = ComponentCast<Slider>(c);
+    if (!en.button) en.button = ComponentCast<Button>(c);
+    if (!en.rect) en.rect = ComponentCast<RectTransform>(c);
+    if (!scroll) scroll = ComponentCast<ScrollView>(c);
   }
-  if (isRoot) n.place = parent;
-  else if (RectTransform* rt = parts.rect) n.place = rt->ChildPlacement(parent, extra);
-  else n.place = parent;  // a plain object passes its parent's rectangle on
-  n.screen = n.place.ScreenRect();
-  Rect vis;
-  n.visible = !n.clipped || Intersect(n.screen, n.clip, vis);
-  out.push_back(n);
-  Node down = n;
-  if (parts.scroll) {
-    Rect c = n.screen;
-    if (n.clipped) Intersect(n.clip, n.screen, c);
-    down.clipped = true;
-    down.clip = c;
-  }
-  for (Object* ch : o.children()) Visit(*ch, n.place, down, false, out);
+  if (en.slider && !en.slider->enabled()) en.slider = nullptr;
+  if (en.button && !en.button->enabled()) en.button = nullptr;
+  en.scroll = scroll && scroll->enabled();
+  // Every image of the object, then every label.
+  en.images = uint32_t(s.draws.size());
+  for (auto& c : o.components())
+    if (Image* img = c->alive() ? ComponentCast<Image>(c.get()) : nullptr; img && img->enabled()) s.draws.push_back(img);
+  en.texts = uint32_t(s.draws.size());
+  for (auto& c : o.components())
+    if (Text* t = c->alive() ? ComponentCast<Text>(c.get()) : nullptr; t && t->enabled()) s.draws.push_back(t);
+  en.end = uint32_t(s.draws.size());
+  s.entries.push_back(en);
+  for (Object* ch : o.children()) AddEntries(s, *ch, at, false, en.ambient);
 }
 
-std::vector<Node> Walk(Engine& e) {
-  std::vector<Canvas*> roots;
+void FindShape(Shape& s, Engine& e) {
+  s.roots.clear();
+  s.entries.clear();
+  s.draws.clear();
   e.ForEachOfType<Canvas>([&](Canvas& any) {
     // An object's first canvas stands for it.
     Object& o = any.object();
@@ -136,16 +147,139 @@ std::vector<Node> Walk(Engine& e) {
     if (c != &any) return;
     bool nested = false;
     for (Object* p = o.parentPtr(); p && !nested; p = p->parentPtr()) nested = p->TryGetComponent<Canvas>() != nullptr;
-    if (!nested) roots.push_back(c);
+    if (!nested) s.roots.push_back({c, 0, 0});
   });
-  std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (Root& r : s.roots) {
+    r.begin = uint32_t(s.entries.size());
+    AddEntries(s, r.canvas->object(), 0, true, false);
+    r.end = uint32_t(s.entries.size());
+  }
+}
+
+// One per thread (tools step engines on several), for the engine it walked last.
+Shape& ShapeOf(Engine& e) {
+  thread_local Shape s;
+  uint64_t now = tree_shape::Now();
+  if (s.engine != &e || s.count != now) {
+    FindShape(s, e);
+    s.engine = &e;
+    s.count = now;
+  }
+  return s;
+}
+
+// What a rectangle's placement reads, copied out of its RectTransform and object in a first pass
+// over all entries: short steps with no work between them, so the processor asks for many of
+// those scattered lines at once where the placement pass would wait for each in turn.
+struct Inputs {
+  Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+  float scaleX, scaleY;
+};
+
+// RectTransform::ChildPlacement and UiPlacement::ScreenRect, operation for operation (the same
+// floats come out), here where the walk's loop keeps them inline. A test holds them to the
+// originals.
+inline UiPlacement PlaceChild(const Inputs& rt, const UiPlacement& parent, Vec2 extra) {
+  const Rect& pl = parent.local;
+  float sizeX = (rt.anchorMax.x - rt.anchorMin.x) * pl.w + rt.sizeDelta.x;
+  float sizeY = (rt.anchorMax.y - rt.anchorMin.y) * pl.h + rt.sizeDelta.y;
+  float mixX = rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * rt.pivot.x;
+  float mixY = rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y;
+  float pivotX = (pl.x + mixX * pl.w) + rt.anchoredPosition.x;
+  float pivotY = (pl.y + mixY * pl.h) + rt.anchoredPosition.y;
+  UiPlacement p;
+  p.origin = {parent.origin.x + parent.scale.x * pivotX, parent.origin.y + parent.scale.y * pivotY};
+  p.scale = {parent.scale.x * rt.scaleX * extra.x, parent.scale.y * rt.scaleY * extra.y};
+  p.local = {-sizeX * rt.pivot.x, -sizeY * rt.pivot.y, sizeX, sizeY};
+  p.pixelsPerUnit = parent.pixelsPerUnit;
+  p.screenH = parent.screenH;
+  return p;
+}
+
+inline Rect ScreenRectOf(const UiPlacement& p) {
+  float x0 = p.origin.x + p.scale.x * p.local.x, x1 = p.origin.x + p.scale.x * (p.local.x + p.local.w);
+  float y0 = p.origin.y + p.scale.y * p.local.y, y1 = p.origin.y + p.scale.y * (p.local.y + p.local.h);
+  Rect c{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+  float k = p.pixelsPerUnit;
+  return {c.x * k, p.screenH - (c.y + c.h) * k, c.w * k, c.h * k};
+}
+
+// Every active UI object with its placement, clip and look, in drawing order, into `out` (sized
+// to fit, each node written whole). each(node, shape, entry) sees a node as soon as it is made,
+// before its children.
+template <class F>
+void Walk(Engine& e, std::vector<Node>& out, F&& each) {
+  Shape& s = ShapeOf(e);
+  thread_local std::vector<const Root*> order;
+  order.clear();
+  for (const Root& r : s.roots) order.push_back(&r);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Root* a, const Root* b) { return a->canvas->sortOrder < b->canvas->sortOrder; });
+  out.resize(s.entries.size());
+  // A slider moves its fill and handle before they are placed: all of them first, in drawing
+  // order, as each would before its own children.
+  for (const Root* r : order)
+    for (uint32_t k = r->begin; k < r->end; ++k)
+      if (Slider* sl = s.entries[k].slider) sl->UpdateVisuals();
+  thread_local std::vector<Inputs> inputs;
+  inputs.resize(s.entries.size());
+  for (size_t k = 0; k < s.entries.size(); ++k)
+    if (const RectTransform* rt = s.entries[k].rect) {
+      Vec3 scale = s.entries[k].obj->localScale();
+      inputs[k] = {rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta, scale.x, scale.y};
+    }
+  Node* next = out.data();
+  for (const Root* r : order) {
+    // Entry k of this root is node at[k]; its parent's node lies as far back as its parent entry.
+    Node* at = next - r->begin;
+    const UiPlacement screen = CanvasPlacement(r->canvas, e.screenWidth(), e.screenHeight());
+    for (uint32_t k = r->begin; k < r->end; ++k) {
+      const Entry& en = s.entries[k];
+      Node& n = at[k];
+      n.obj = en.obj;
+      n.ambient = en.ambient;
+      const UiPlacement* parentPlace = &screen;
+      if (en.root) {
+        n.clipped = false;
+        n.clip = Rect{};
+        n.look = Look{};
+      } else {
+        const Node& up = at[en.parent];
+        parentPlace = &up.place;
+        n.look = up.look;
+        if (s.entries[en.parent].scroll) {
+          Rect c = up.screen;
+          if (up.clipped) Intersect(up.clip, up.screen, c);
+          n.clipped = true;
+          n.clip = c;
+        } else {
+          n.clipped = up.clipped;
+          n.clip = up.clip;
+        }
+      }
+      Vec2 extra{1, 1};
+      if (Button* b = en.button) {
+        if (!b->interactable) n.look.disabled = true;
+        else if (b->pressed()) {
+          n.look.pressed = true;
+          extra = {kPressedShrink, kPressedShrink};
+        }
+      }
+      if (en.root) n.place = screen;
+      else if (en.rect) n.place = PlaceChild(inputs[k], *parentPlace, extra);
+      else n.place = *parentPlace;  // a plain object passes its parent's rectangle on
+      n.screen = ScreenRectOf(n.place);
+      Rect vis;
+      n.visible = !n.clipped || Intersect(n.screen, n.clip, vis);
+      each(n, s, en);
+    }
+    next += r->end - r->begin;
+  }
+}
+
+std::vector<Node> Walk(Engine& e) {
   std::vector<Node> out;
-  // About as many as last time: the list is made every frame.
-  thread_local size_t lastCount = 0;
-  out.reserve(lastCount);
-  for (Canvas* c : roots)
-    Visit(c->object(), CanvasPlacement(c, e.screenWidth(), e.screenHeight()), Node{}, true, out);
-  lastCount = out.size();
+  Walk(e, out, [](const Node&, const Shape&, const Entry&) {});
   return out;
 }
 
@@ -350,14 +484,13 @@ bool EventSystem::IsPointerOverUI(Vec2 px) {
 }
 
 void DrawUI(Engine& e, DrawList& out) {
-  for (const Node& n : Walk(e)) {
-    if (!n.visible) continue;
-    // Every image of the object, then every label.
-    for (auto& c : n.obj->components())
-      if (Image* img = c->alive() ? ComponentCast<Image>(c.get()) : nullptr; img && img->enabled()) DrawImage(n, *img, out);
-    for (auto& c : n.obj->components())
-      if (Text* t = c->alive() ? ComponentCast<Text>(c.get()) : nullptr; t && t->enabled()) DrawText(n, *t, out);
-  }
+  // Kept from frame to frame: the window builds a frame thirty times a second or more.
+  thread_local std::vector<Node> nodes;
+  Walk(e, nodes, [&](const Node& n, const Shape& s, const Entry& en) {
+    if (!n.visible) return;
+    for (uint32_t k = en.images; k < en.texts; ++k) DrawImage(n, *static_cast<Image*>(s.draws[k]), out);
+    for (uint32_t k = en.texts; k < en.end; ++k) DrawText(n, *static_cast<Text*>(s.draws[k]), out);
+  });
 }
 
 Object* RaycastUI(Engine& e, Vec2 px) {
