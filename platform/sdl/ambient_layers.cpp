@@ -212,15 +212,13 @@ bool SlideSpans(const Move& m, int y, const PictureBreaks& br, std::vector<Span>
   if (a.pixels != b.pixels || a.y != b.y || a.w != b.w || a.h != b.h || a.x == b.x || ab.y0 != bb.y0 || ab.y1 != bb.y1)
     return false;
   if (y < ab.y0 || y >= ab.y1) return true;
-  // Where only one of the two places reaches, anything may change.
-  if (ab.x0 < bb.x1 && bb.x0 < ab.x1) {
-    spans.push_back({std::min(ab.x0, bb.x0), std::max(ab.x0, bb.x0)});
-    spans.push_back({std::min(ab.x1, bb.x1), std::max(ab.x1, bb.x1)});
-  } else {
-    spans.push_back({ab.x0, ab.x1});
-    spans.push_back({bb.x0, bb.x1});
+  // Where only one of the two places reaches, anything may change (given in order, left to right).
+  if (ab.x1 <= bb.x0 || bb.x1 <= ab.x0) {
+    spans.push_back({std::min(ab.x0, bb.x0), std::min(ab.x1, bb.x1)});
+    spans.push_back({std::max(ab.x0, bb.x0), std::max(ab.x1, bb.x1)});
     return true;
   }
+  spans.push_back({std::min(ab.x0, bb.x0), std::max(ab.x0, bb.x0)});
   const int lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
   const int both0 = std::max(ab.x0, bb.x0), both1 = std::min(ab.x1, bb.x1);
   const size_t r = static_cast<size_t>(y - b.y), mine = spans.size();
@@ -231,6 +229,7 @@ bool SlideSpans(const Move& m, int y, const PictureBreaks& br, std::vector<Span>
     if (spans.size() > mine && x0 <= spans.back().x1) spans.back().x1 = std::max(spans.back().x1, x1);
     else spans.push_back({x0, x1});
   }
+  spans.push_back({std::min(ab.x1, bb.x1), std::max(ab.x1, bb.x1)});
   return true;
 }
 
@@ -470,15 +469,17 @@ bool AmbientLayers::Compose(const DrawList& now, const DrawList& before, Executo
         }
       }
       if (spans.empty()) continue;
-      std::sort(spans.begin(), spans.end(), [](const Span& p, const Span& q) { return p.x0 < q.x0; });
+      auto left = [](const Span& p, const Span& q) { return p.x0 < q.x0; };
+      if (!std::is_sorted(spans.begin(), spans.end(), left)) std::sort(spans.begin(), spans.end(), left);
       auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
       const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w_);
       for (size_t i = 0; i < spans.size();) {
         // Spans a few pixels apart are composed as one: fewer, longer runs.
         int r0 = spans[i].x0, r1 = spans[i].x1;
-        for (++i; i < spans.size() && spans[i].x0 <= r1 + 8; ++i) r1 = std::max(r1, spans[i].x1);
-        r0 = std::max(r0, b.x0);
-        r1 = std::min(r1, b.x1);
+        for (++i; i < spans.size() && spans[i].x0 <= r1 + 16; ++i) r1 = std::max(r1, spans[i].x1);
+        // Whole groups of four from the box's left edge: the blends then leave no pixels over.
+        r0 = b.x0 + (std::max(r0, b.x0) - b.x0) / 4 * 4;
+        r1 = std::min(b.x1, b.x0 + (r1 - b.x0 + 3) / 4 * 4);
         if (r1 <= r0) continue;
         std::memcpy(row + r0, under_.data() + at + r0, static_cast<size_t>(r1 - r0) * sizeof(uint32_t));
         size_t d = 0;
