@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_board.hpp"
+#include "bench/cold_caches.hpp"
 
 #include <filesystem>
 #include <vector>
@@ -159,15 +160,9 @@ void BM_GameSceneBuild(benchmark::State& st) {
   qy::DrawList lists[2];
   int turn = 0;
   // Arg 1: the caches emptied before each build, as a window that sleeps between frames finds them.
-  const bool cold = st.range(0) == 1;
-  std::vector<char> flush(cold ? 64u << 20 : 0);
+  bench::ColdCaches caches(st.range(0) == 1);
   for (auto _ : st) {
-    if (cold) {
-      st.PauseTiming();
-      for (size_t k = 0; k < flush.size(); k += 64) flush[k] = char(flush[k] + 1);
-      benchmark::ClobberMemory();
-      st.ResumeTiming();
-    }
+    caches.Empty(st);
     qy::FrameBuilder::Build(*e, lists[turn]);
     benchmark::DoNotOptimize(lists[turn].size());
     turn ^= 1;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/cold_caches.hpp"
 #include "data/startup.hpp"
 #include "menu/level_manager.hpp"
 #include "menu/menu.hpp"
@@ -140,15 +141,9 @@ void BM_MenuMapBuild(benchmark::State& st) {
   int turn = 0;
   // Arg 1: the caches emptied before each build, as a window that sleeps between frames finds
   // them (what the window's profile shows, several times the warm figure).
-  const bool cold = st.range(0) == 1;
-  std::vector<char> flush(cold ? 64u << 20 : 0);
+  bench::ColdCaches caches(st.range(0) == 1);
   for (auto _ : st) {
-    if (cold) {
-      st.PauseTiming();
-      for (size_t k = 0; k < flush.size(); k += 64) flush[k] = char(flush[k] + 1);
-      benchmark::ClobberMemory();
-      st.ResumeTiming();
-    }
+    caches.Empty(st);
     qy::FrameBuilder::Build(e, lists[turn]);
     benchmark::DoNotOptimize(lists[turn].size());
     turn ^= 1;

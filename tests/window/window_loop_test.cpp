@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -14,13 +15,14 @@
 #include "platform/input.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/render_system.hpp"
-#include "platform/routine.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/routine.hpp"
 #include "platform/sdl/backend.hpp"
 #include "platform/ui/builders.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/text.hpp"
-#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -145,6 +147,34 @@ struct Watch : Behaviour<Watch> {
   }
 };
 
+// What a Watch saw of a window on the "Sky" scene that `build` makes (under its camera and
+// canvas); `ok` false when the window didn't run.
+struct Watched {
+  bool ok = false;
+  sdl::WindowStats from, to;
+  long long pixelsOff = -2;
+};
+Watched WatchSky(int tolerance, const std::function<void(Engine&, Ref<Canvas>)>& build) {
+  Engine engine;
+  InitRendering(engine, true);
+  InitUI(engine);
+  Watch* watch = nullptr;
+  engine.RegisterScene("Sky", [&](Engine& e) {
+    e.CreateObject("Main Camera")->AddComponent<Camera>();
+    build(e, ui::MakeCanvas(e, "Canvas"));
+    watch = e.CreateObject("Watch")->AddComponent<Watch>().get();
+    watch->tolerance = tolerance;
+  });
+  Watched w;
+  if (!engine.LoadSceneNow("Sky")) return w;
+  AppOptions opt;
+  const int rc = RunWindow(engine, opt);
+  ShutdownRendering();
+  if (rc != 0 || !watch) return w;
+  w = {true, watch->from, watch->to, watch->pixelsOff};
+  return w;
+}
+
 }  // namespace
 
 // Ambient motion (a drifting cloud) is stepped at a lower rate and shown only when it moves a
@@ -159,32 +189,21 @@ TEST(WindowLoop, AmbientMotionStepsAtALowerRateAndShowsOnlyWholePixelMoves) {
   };
   for (const Case& c : {Case{"fast cloud", 45, true, 20, 40, 40}, Case{"slow cloud", 8, true, 20, 40, 12},
                         Case{"the game's own motion", 45, false, 50, 70, 70}}) {
-    Engine engine;
-    InitRendering(engine, true);
-    InitUI(engine);
-    Watch* watch = nullptr;
-    engine.RegisterScene("Sky", [&](Engine& e) {
-      e.CreateObject("Main Camera")->AddComponent<Camera>();
-      auto canvas = ui::MakeCanvas(e, "Canvas");
+    Watched watch = WatchSky(0, [&](Engine&, Ref<Canvas> canvas) {
       ui::MakeImage(canvas, "Ground", ui::Place::Fill(), {}, Color{0.3f, 0.6f, 0.3f, 1});
       ui::MakeImage(canvas, "Hill", ui::Place::At({0, -200}, {300, 200}), {}, Color{0.2f, 0.4f, 0.2f, 1});
       auto cloud = ui::MakeImage(canvas, "Cloud", ui::Place::At({-100, 100}, {120, 60}), {}, Color{1, 1, 1, 0.8f});
       cloud->object().SetAmbient(c.ambient);
       cloud->object().AddComponent<Drift>()->speed = c.speed;
-      watch = e.CreateObject("Watch")->AddComponent<Watch>().get();
     });
-    ASSERT_TRUE(engine.LoadSceneNow("Sky"));
-    AppOptions opt;
-    ASSERT_EQ(RunWindow(engine, opt), 0);
-    ShutdownRendering();
-    ASSERT_NE(watch, nullptr);
-    const long long steps = watch->to.steps - watch->from.steps, drawn = watch->to.drawn - watch->from.drawn;
+    ASSERT_TRUE(watch.ok) << c.what;
+    const long long steps = watch.to.steps - watch.from.steps, drawn = watch.to.drawn - watch.from.drawn;
     EXPECT_GE(steps, c.minSteps) << c.what;
     EXPECT_LE(steps, c.maxSteps) << c.what;
     EXPECT_LE(drawn, c.maxDrawn) << c.what;
     EXPECT_GT(drawn, 4) << c.what << ": it moves";
-    EXPECT_EQ(watch->to.drawnInPart - watch->from.drawnInPart, drawn) << c.what << ": redrawn only where it moved";
-    EXPECT_EQ(watch->pixelsOff, 0) << c.what << ": the window shows what a full redraw does";
+    EXPECT_EQ(watch.to.drawnInPart - watch.from.drawnInPart, drawn) << c.what << ": redrawn only where it moved";
+    EXPECT_EQ(watch.pixelsOff, 0) << c.what << ": the window shows what a full redraw does";
   }
 }
 
@@ -247,13 +266,8 @@ TEST(WindowLoop, AmbientPicturesAreComposedAsAFullRedrawDrawsThem) {
   };
   for (const Case& c : {Case{"clouds on the canvas", false, false}, Case{"clouds in a scroll view", true, false},
                         Case{"clouds and a countdown under one", false, true}}) {
-    Engine engine;
-    InitRendering(engine, true);
-    InitUI(engine);
-    Watch* watch = nullptr;
-    engine.RegisterScene("Sky", [&](Engine& e) {
-      e.CreateObject("Main Camera")->AddComponent<Camera>();
-      auto canvas = ui::MakeCanvas(e, "Canvas");
+    // Blending in another order rounds a little differently: a few levels of 255, never more.
+    Watched watch = WatchSky(8, [&](Engine&, Ref<Canvas> canvas) {
       ui::MakeImage(canvas, "Ground", ui::Place::Fill(), Painted("grass", 64, 64, Grass));
       ui::Parent sky = canvas;
       if (c.inScrollView) sky = ui::MakeScrollView(canvas, "View", ui::Place::At({0, 0}, {300, 400}), {0, 600})->content;
@@ -274,18 +288,11 @@ TEST(WindowLoop, AmbientPicturesAreComposedAsAFullRedrawDrawsThem) {
         ui::MakeText(canvas, "Over", ui::Place::At({-60, 110}, {80, 40}), "600", 20, Color::White())
             ->object()
             .AddComponent<Countdown>();
-      watch = e.CreateObject("Watch")->AddComponent<Watch>().get();
-      watch->tolerance = 8;
     });
-    ASSERT_TRUE(engine.LoadSceneNow("Sky"));
-    AppOptions opt;
-    ASSERT_EQ(RunWindow(engine, opt), 0);
-    ShutdownRendering();
-    ASSERT_NE(watch, nullptr);
-    const long long drawn = watch->to.drawn - watch->from.drawn, composed = watch->to.composed - watch->from.composed;
+    ASSERT_TRUE(watch.ok) << c.what;
+    const long long drawn = watch.to.drawn - watch.from.drawn, composed = watch.to.composed - watch.from.composed;
     EXPECT_GT(drawn, 10) << c.what << ": they move";
     EXPECT_GE(composed, drawn - 2) << c.what << ": composed, not drawn again";
-    // Blending in another order rounds a little differently: a few levels of 255, never more.
-    EXPECT_EQ(watch->pixelsOff, 0) << c.what << ": the window shows what a full redraw does";
+    EXPECT_EQ(watch.pixelsOff, 0) << c.what << ": the window shows what a full redraw does";
   }
 }
