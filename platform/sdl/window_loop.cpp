@@ -3,7 +3,8 @@
 // At rest (the picture stands still and no routine needs a frame) the loop waits for input or
 // the next timed wait instead of stepping; game time catches up with the wait afterwards. While
 // only ambient motion changes the picture (drifting clouds) it steps at a lower rate, and the
-// software renderer presents only the rectangles that changed.
+// software renderer presents only the rectangles that changed, those frames composed on the CPU
+// from layers of the picture under and over the ambient motion (ambient_layers.hpp).
 #include <SDL.h>
 
 #include <algorithm>
