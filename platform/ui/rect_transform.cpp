@@ -21,17 +21,6 @@ Vec2 Size(const Rect& r) { return {r.w, r.h}; }
 
 // [SECTION] Placement
 
-Rect UiPlacement::CanvasRect() const {
-  float x0 = origin.x + scale.x * local.x, x1 = origin.x + scale.x * (local.x + local.w);
-  float y0 = origin.y + scale.y * local.y, y1 = origin.y + scale.y * (local.y + local.h);
-  return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-}
-
-Rect UiPlacement::ScreenRect() const {
-  Rect c = CanvasRect();
-  return {c.x * pixelsPerUnit, screenH - (c.y + c.h) * pixelsPerUnit, c.w * pixelsPerUnit, c.h * pixelsPerUnit};
-}
-
 Vec2 UiPlacement::ToScreen(Vec2 p) const { return {p.x * pixelsPerUnit, screenH - p.y * pixelsPerUnit}; }
 
 UiPlacement CanvasPlacement(const Canvas* canvas, int screenW, int screenH) {
@@ -46,15 +35,8 @@ UiPlacement CanvasPlacement(const Canvas* canvas, int screenW, int screenH) {
 }
 
 UiPlacement RectTransform::ChildPlacement(const UiPlacement& parent, Vec2 extraScale) const {
-  Vec2 psize = Size(parent.local);
-  Vec2 size = Mul(anchorMax - anchorMin, psize) + sizeDelta;
-  Vec2 pivotLocal = Min(parent.local) + Mul(Mix(anchorMin, anchorMax, pivot), psize) + anchoredPosition;
   Vec3 s = object().localScale();
-  UiPlacement p = parent;
-  p.origin = parent.origin + Mul(parent.scale, pivotLocal);
-  p.scale = Mul(Mul(parent.scale, {s.x, s.y}), extraScale);
-  p.local = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
-  return p;
+  return PlaceRect({anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, {s.x, s.y}}, parent, extraScale);
 }
 
 RectTransform* RectTransform::ParentRect() const {

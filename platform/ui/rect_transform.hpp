@@ -7,6 +7,9 @@
 // so offsetMin / offsetMax are the distances of the lower-left / upper-right corners from the
 // anchors. The object's local scale (x, y) scales the rectangle and its children about the pivot.
 #pragma once
+#include <algorithm>
+#include <cmath>
+
 #include "platform/component.hpp"
 #include "platform/math.hpp"
 
@@ -23,10 +26,40 @@ struct UiPlacement {
   float pixelsPerUnit = 1;
   int screenH = 0;
 
-  Rect CanvasRect() const;   // y up
-  Rect ScreenRect() const;   // window pixels, y down
+  // y up
+  Rect CanvasRect() const {
+    float x0 = origin.x + scale.x * local.x, x1 = origin.x + scale.x * (local.x + local.w);
+    float y0 = origin.y + scale.y * local.y, y1 = origin.y + scale.y * (local.y + local.h);
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+  }
+  // window pixels, y down
+  Rect ScreenRect() const {
+    Rect c = CanvasRect();
+    return {c.x * pixelsPerUnit, screenH - (c.y + c.h) * pixelsPerUnit, c.w * pixelsPerUnit, c.h * pixelsPerUnit};
+  }
   Vec2 ToScreen(Vec2 canvasPoint) const;
 };
+
+// What places a rectangle in its parent's: its anchors, pivot and offsets, and its object's scale.
+struct RectInputs {
+  Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+};
+
+// The placement of a rectangle with these inputs inside `parent` (RectTransform::ChildPlacement,
+// here for a caller that read the inputs out beforehand, as the UI walk does for every rectangle).
+inline UiPlacement PlaceRect(const RectInputs& in, const UiPlacement& parent, Vec2 extraScale = {1, 1}) {
+  const Rect& pl = parent.local;
+  const Vec2 size{(in.anchorMax.x - in.anchorMin.x) * pl.w + in.sizeDelta.x,
+                  (in.anchorMax.y - in.anchorMin.y) * pl.h + in.sizeDelta.y};
+  const Vec2 mix{in.anchorMin.x + (in.anchorMax.x - in.anchorMin.x) * in.pivot.x,
+                 in.anchorMin.y + (in.anchorMax.y - in.anchorMin.y) * in.pivot.y};
+  const Vec2 pivotLocal = Vec2{pl.x, pl.y} + Vec2{mix.x * pl.w, mix.y * pl.h} + in.anchoredPosition;
+  UiPlacement p = parent;
+  p.origin = parent.origin + Vec2{parent.scale.x * pivotLocal.x, parent.scale.y * pivotLocal.y};
+  p.scale = {parent.scale.x * in.scale.x * extraScale.x, parent.scale.y * in.scale.y * extraScale.y};
+  p.local = {-size.x * in.pivot.x, -size.y * in.pivot.y, size.x, size.y};
+  return p;
+}
 
 class RectTransform : public Behaviour<RectTransform> {
  public:

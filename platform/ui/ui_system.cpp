@@ -168,42 +168,6 @@ Shape& ShapeOf(Engine& e) {
   return s;
 }
 
-// What a rectangle's placement reads, copied out of its RectTransform and object in a first pass
-// over all entries: short steps with no work between them, so the processor asks for many of
-// those scattered lines at once where the placement pass would wait for each in turn.
-struct Inputs {
-  Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
-  float scaleX, scaleY;
-};
-
-// RectTransform::ChildPlacement and UiPlacement::ScreenRect, operation for operation (the same
-// floats come out), here where the walk's loop keeps them inline. A test holds them to the
-// originals.
-inline UiPlacement PlaceChild(const Inputs& rt, const UiPlacement& parent, Vec2 extra) {
-  const Rect& pl = parent.local;
-  float sizeX = (rt.anchorMax.x - rt.anchorMin.x) * pl.w + rt.sizeDelta.x;
-  float sizeY = (rt.anchorMax.y - rt.anchorMin.y) * pl.h + rt.sizeDelta.y;
-  float mixX = rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * rt.pivot.x;
-  float mixY = rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y;
-  float pivotX = (pl.x + mixX * pl.w) + rt.anchoredPosition.x;
-  float pivotY = (pl.y + mixY * pl.h) + rt.anchoredPosition.y;
-  UiPlacement p;
-  p.origin = {parent.origin.x + parent.scale.x * pivotX, parent.origin.y + parent.scale.y * pivotY};
-  p.scale = {parent.scale.x * rt.scaleX * extra.x, parent.scale.y * rt.scaleY * extra.y};
-  p.local = {-sizeX * rt.pivot.x, -sizeY * rt.pivot.y, sizeX, sizeY};
-  p.pixelsPerUnit = parent.pixelsPerUnit;
-  p.screenH = parent.screenH;
-  return p;
-}
-
-inline Rect ScreenRectOf(const UiPlacement& p) {
-  float x0 = p.origin.x + p.scale.x * p.local.x, x1 = p.origin.x + p.scale.x * (p.local.x + p.local.w);
-  float y0 = p.origin.y + p.scale.y * p.local.y, y1 = p.origin.y + p.scale.y * (p.local.y + p.local.h);
-  Rect c{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-  float k = p.pixelsPerUnit;
-  return {c.x * k, p.screenH - (c.y + c.h) * k, c.w * k, c.h * k};
-}
-
 // Every active UI object with its placement, clip and look, in drawing order, into `out` (sized
 // to fit, each node written whole). each(node, shape, entry) sees a node as soon as it is made,
 // before its children.
@@ -221,12 +185,15 @@ void Walk(Engine& e, std::vector<Node>& out, F&& each) {
   for (const Root* r : order)
     for (uint32_t k = r->begin; k < r->end; ++k)
       if (Slider* sl = s.entries[k].slider) sl->UpdateVisuals();
-  thread_local std::vector<Inputs> inputs;
+  // What each rectangle's placement reads, copied out in a pass of its own: short steps with no
+  // work between them, so the processor asks for many of those scattered lines at once where the
+  // placement pass would wait for each in turn.
+  thread_local std::vector<RectInputs> inputs;
   inputs.resize(s.entries.size());
   for (size_t k = 0; k < s.entries.size(); ++k)
     if (const RectTransform* rt = s.entries[k].rect) {
       Vec3 scale = s.entries[k].obj->localScale();
-      inputs[k] = {rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta, scale.x, scale.y};
+      inputs[k] = {rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta, {scale.x, scale.y}};
     }
   Node* next = out.data();
   for (const Root* r : order) {
@@ -266,9 +233,9 @@ void Walk(Engine& e, std::vector<Node>& out, F&& each) {
         }
       }
       if (en.root) n.place = screen;
-      else if (en.rect) n.place = PlaceChild(inputs[k], *parentPlace, extra);
+      else if (en.rect) n.place = PlaceRect(inputs[k], *parentPlace, extra);
       else n.place = *parentPlace;  // a plain object passes its parent's rectangle on
-      n.screen = ScreenRectOf(n.place);
+      n.screen = n.place.ScreenRect();
       Rect vis;
       n.visible = !n.clipped || Intersect(n.screen, n.clip, vis);
       each(n, s, en);
