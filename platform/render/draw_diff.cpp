@@ -15,14 +15,12 @@ Rect Union(const Rect& a, const Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Where a command may put pixels: its box, with room for rounding and for text that wraps
-// past it.
+}  // namespace
+
 Rect Reach(const DrawCmd& c) {
   float m = c.kind == DrawCmd::label ? float(c.fontSize) * 2 : 2;
   return {c.dst.x - m, c.dst.y - m, c.dst.w + 2 * m, c.dst.h + 2 * m};
 }
-
-}  // namespace
 
 bool SameCommand(const DrawCmd& x, const DrawCmd& y) {
   if (x.kind != y.kind || x.sprite != y.sprite || !Same(x.src, y.src) || !Same(x.dst, y.dst) || !(x.color == y.color) ||

@@ -9,6 +9,8 @@
 namespace qy {
 
 bool SameCommand(const DrawCmd& a, const DrawCmd& b);
+// Where a command may put pixels: its box, with room for rounding and for text that wraps past it.
+Rect Reach(const DrawCmd& c);
 bool SameFrame(const DrawList& a, const DrawList& b);
 // The index of the first command that differs between two frames (their size when none does);
 // 0 when they differ in shape.

@@ -72,24 +72,25 @@ struct Move {
   bool whole = false;  // pictures came or went, or the old ones aren't at hand: composed whole
 };
 
-void MergeOverlapping(std::vector<Box>& boxes) {
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < boxes.size() && !merged; ++i)
-      for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
-        if (boxes[i].Overlaps(boxes[j])) {
-          boxes[i] = boxes[i].Join(boxes[j]);
-          boxes.erase(boxes.begin() + static_cast<long>(j));
-          merged = true;
-        }
-  }
-}
-
 // A part of the window to compose: only where pictures changed, or whole.
 struct Area {
   Box box;
   bool whole = false;
 };
+
+// Overlapping areas become one, so no pixel is composed twice; whole if either was.
+void MergeOverlapping(std::vector<Area>& areas) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < areas.size() && !merged; ++i)
+      for (size_t j = i + 1; j < areas.size() && !merged; ++j)
+        if (areas[i].box.Overlaps(areas[j].box)) {
+          areas[i] = {areas[i].box.Join(areas[j].box), areas[i].whole || areas[j].whole};
+          areas.erase(areas.begin() + static_cast<long>(j));
+          merged = true;
+        }
+  }
+}
 
 // Columns [x0, x1) of a row.
 struct Span {
@@ -143,8 +144,7 @@ void MarkRow(const Move& m, int y, int x0, int x1, uint8_t* groups) {
   }
 }
 
-}  // namespace
-
+// Blends n premultiplied 0xAARRGGBB pixels over n others, in place.
 void BlendOver(uint32_t* dst, const uint32_t* src, int n) {
   int x = 0;
 #if defined(__SSE2__)
@@ -175,6 +175,7 @@ void BlendOver(uint32_t* dst, const uint32_t* src, int n) {
   for (; x < n; ++x) dst[x] = Over(dst[x], src[x]);
 }
 
+}  // namespace
 
 const PictureBreaks& AmbientLayers::BreaksOf(const Executor::Picture& pic) {
   auto it = breaks_.find(pic.pixels.get());
@@ -290,31 +291,41 @@ bool AmbientLayers::Refresh(SDL_Renderer* renderer, Executor& executor, const Dr
   if (!made() || !(now.background == before.background) || !Parse(now, nowRuns) || !Parse(before, wasRuns)) return false;
   const auto& cmds = now.commands();
   const auto& was = before.commands();
-  // Where a command may put pixels: its box, with room for rounding and for text that wraps.
+  // In whole pixels, as a redraw of the part touches them.
   auto reach = [&](const DrawCmd& c) {
-    const float m = c.kind == DrawCmd::label ? static_cast<float>(c.fontSize) * 2 : 2;
-    return Box{static_cast<int>(std::floor(c.dst.x - m)), static_cast<int>(std::floor(c.dst.y - m)),
-               static_cast<int>(std::ceil(c.dst.x + c.dst.w + m)), static_cast<int>(std::ceil(c.dst.y + c.dst.h + m))}
+    const Rect r = Reach(c);
+    return Box{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), static_cast<int>(std::ceil(r.x + r.w)),
+               static_cast<int>(std::ceil(r.y + r.h))}
         .Cut({0, 0, w_, h_});
   };
   // The other commands pair up in order: both frames hold as many of them between their groups.
-  std::vector<Box> parts;
+  std::vector<Area> parts;
   for (size_t i = 0, j = 0;; ++i, ++j) {
     while (i < cmds.size() && cmds[i].ambient) ++i;
     while (j < was.size() && was[j].ambient) ++j;
     if (i == cmds.size() || j == was.size()) break;
     if (SameCommand(cmds[i], was[j])) continue;
     Box b = reach(cmds[i]).Join(reach(was[j]));
-    if (!b.empty()) parts.push_back(b);
+    if (!b.empty()) parts.push_back({b, true});
   }
   MergeOverlapping(parts);
   long long area = 0;
-  for (const Box& b : parts) area += static_cast<long long>(b.x1 - b.x0) * (b.y1 - b.y0);
+  for (const Area& a : parts) area += static_cast<long long>(a.box.x1 - a.box.x0) * (a.box.y1 - a.box.y0);
   // A change over much of the window is drawn the ordinary way, and the layers made anew.
   if (area * 4 > static_cast<long long>(w_) * h_) return false;
-  for (const Box& b : parts)
-    if (!DrawLayers(renderer, executor, now, nowRuns, &b)) return false;
-  redo_.insert(redo_.end(), parts.begin(), parts.end());
+  for (const Area& a : parts) {
+    if (!DrawLayers(renderer, executor, now, nowRuns, &a.box)) return false;
+    redo_.push_back(a.box);
+  }
+  return true;
+}
+
+bool AmbientLayers::Next(SDL_Renderer* renderer, Executor& executor, const DrawList& now, const DrawList& before,
+                         bool onlyAmbient, SDL_Surface* target, std::vector<SDL_Rect>& changed) {
+  if ((!onlyAmbient && !Refresh(renderer, executor, now, before)) || !Compose(now, before, executor, target, changed)) {
+    Drop();
+    return false;
+  }
   return true;
 }
 
@@ -415,22 +426,12 @@ bool AmbientLayers::Compose(const DrawList& now, const DrawList& before, Executo
       if (!m.box.empty()) moves.push_back(std::move(m));
     }
   }
-  // Overlapping places become one box, so no pixel is composed twice. Parts of the layers
-  // drawn again since the last frame are composed whole.
+  // Parts of the layers drawn again since the last frame are composed whole.
   std::vector<Area> boxes;
   for (const Move& m : moves) boxes.push_back({m.box, m.whole});
   for (const Box& p : redo_) boxes.push_back({p, true});
   redo_.clear();
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < boxes.size() && !merged; ++i)
-      for (size_t j = i + 1; j < boxes.size() && !merged; ++j)
-        if (boxes[i].box.Overlaps(boxes[j].box)) {
-          boxes[i] = {boxes[i].box.Join(boxes[j].box), boxes[i].whole || boxes[j].whole};
-          boxes.erase(boxes.begin() + static_cast<long>(j));
-          merged = true;
-        }
-  }
+  MergeOverlapping(boxes);
   if (boxes.empty()) return true;
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
   std::vector<uint8_t> groups;

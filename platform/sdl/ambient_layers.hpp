@@ -1,7 +1,7 @@
 // A frame's picture split around its ambient motion (the clouds drifting over the map): the
-// pixels of everything drawn under the ambient pictures and of everything drawn over them, kept
-// so that a frame in which only ambient motion moved is composed here, a row at a time, from
-// those two layers and the moving pictures, instead of running the draw list again.
+// pixels of everything drawn under the ambient pictures and, for each run of them, of what is
+// drawn over it, kept so that a frame in which only ambient motion moved is composed here, a row
+// at a time, from those layers and the moving pictures, instead of running the draw list again.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -51,7 +51,8 @@ class AmbientLayers {
  public:
   // Makes the layers of `list`, drawn at one pixel per unit on a w x h target of the given SDL
   // pixel format; false (and none kept) when the list can't be composed so: no ambient
-  // commands, ambient commands that aren't one run of plain pictures, or a format it can't blend.
+  // commands, ambient commands that aren't plain pictures, too many runs of them, or a format it
+  // can't blend.
   bool Make(SDL_Renderer* renderer, Executor& executor, const DrawList& list, int w, int h, uint32_t format);
   bool made() const { return !under_.empty(); }
   // Brings the layers from `before` to `now`, two frames whose other commands changed in a small
@@ -62,17 +63,14 @@ class AmbientLayers {
   void Drop();
   // Composes into `target` (the window's surface) what changed from `before` to `now`: two
   // frames that differ only in their ambient commands (some may have come into sight or left
-  // it), the layers made from either. Appends the
-  // rectangles it rewrote to `changed`. False when the frames don't fit the layers; the target
-  // is not touched then.
+  // it), the layers made from either. Appends the rectangles it rewrote to `changed`. False when
+  // the frames don't fit the layers; the target is not touched then.
   bool Compose(const DrawList& now, const DrawList& before, Executor& executor, SDL_Surface* target,
                std::vector<SDL_Rect>& changed);
-  // Bytes held.
-  size_t bytes() const {
-    size_t n = under_.capacity();
-    for (const Layer& l : over_) n += l.px.capacity();
-    return n * sizeof(uint32_t);
-  }
+  // The next frame from made layers: refreshed first unless only ambient commands changed, then
+  // composed. False when either can't be done; the layers are dropped then.
+  bool Next(SDL_Renderer* renderer, Executor& executor, const DrawList& now, const DrawList& before, bool onlyAmbient,
+            SDL_Surface* target, std::vector<SDL_Rect>& changed);
 
  private:
   static constexpr size_t kMostGroups = 4;  // runs of ambient commands, each a layer over it
@@ -101,9 +99,6 @@ class AmbientLayers {
   std::unordered_map<const std::vector<uint32_t>*, PictureBreaks> breaks_;
   std::vector<PixelBox> redo_;  // drawn again into the layers since the last Compose
 };
-
-// Blends n premultiplied 0xAARRGGBB pixels over n others, in place.
-void BlendOver(uint32_t* dst, const uint32_t* src, int n);
 
 }  // namespace sdl
 }  // namespace qy

@@ -194,12 +194,7 @@ bool OffscreenTarget::ComposeAmbient(const DrawList& now, const DrawList& before
   if (!layers_) layers_ = std::make_unique<AmbientLayers>();
   if (!layers_->made() && !layers_->Make(r, *executor_, before, w_, h_, s->format->format)) return false;
   std::vector<SDL_Rect> changed;
-  if ((!OnlyAmbientChanged(now, before) && !layers_->Refresh(r, *executor_, now, before)) ||
-      !layers_->Compose(now, before, *executor_, s, changed)) {
-    layers_->Drop();
-    return false;
-  }
-  return true;
+  return layers_->Next(r, *executor_, now, before, OnlyAmbientChanged(now, before), s, changed);
 }
 
 std::vector<uint32_t> OffscreenTarget::Pixels() const {

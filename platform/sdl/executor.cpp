@@ -113,6 +113,9 @@ struct SpriteTexture {
 };
 constexpr size_t kCopiesPerSprite = 64;
 
+// A pixel's alpha modulated as the blit modulates it, for a copy with the alpha baked in.
+uint32_t BakeAlpha(uint32_t argb, uint8_t alpha) { return ((argb >> 24) * alpha / 255) << 24 | (argb & 0xFFFFFF); }
+
 // 0xAARRGGBB with straight alpha to premultiplied, rounded as the blend rounds.
 uint32_t Premultiply(uint32_t p) {
   const uint32_t a = p >> 24;
@@ -342,9 +345,9 @@ struct Executor::Impl {
     for (auto& [k, t] : textLru) SDL_DestroyTexture(t.tex);
   }
 
-  bool prescale = false;
+  bool prescale = false;  // the software renderer: blits at 1:1 are several times cheaper
   long long copyUses = 0;  // picture copies handed out, for their least recently used
-  bool lastOpaque = false;  // of the texture ScaledOf gave last  // the software renderer: blits at 1:1 are several times cheaper
+  bool lastOpaque = false;  // of the texture ScaledOf gave last
 
   static void Release(SpriteTexture& t) {
     SDL_DestroyTexture(t.tex);
@@ -445,7 +448,7 @@ struct Executor::Impl {
     if (alpha < 255)
       for (int y = 0; y < ph; ++y)
         for (uint32_t* p = out + static_cast<ptrdiff_t>(y) * outPitch, *e = p + pw; p < e; ++p)
-          *p = ((*p >> 24) * alpha / 255) << 24 | (*p & 0xFFFFFF);  // as the blit modulates
+          *p = BakeAlpha(*p, alpha);
     bool opaque = true;
     for (int y = 0; y < ph && opaque; ++y)
       opaque = std::all_of(out + static_cast<ptrdiff_t>(y) * outPitch, out + static_cast<ptrdiff_t>(y) * outPitch + pw,
@@ -529,8 +532,7 @@ struct Executor::Impl {
       Resampling rows(std::move(pixels), c.sprite->width, k.src, k.w, k.h, SDL_Rect{0, 0, k.w, k.h}, k.tint, px->data(), k.w);
       RunBands({&rows});
       for (uint32_t& v : *px) {
-        if (k.alpha < 255) v = ((v >> 24) * k.alpha / 255) << 24 | (v & 0xFFFFFF);
-        v = Premultiply(v);
+        v = Premultiply(k.alpha < 255 ? BakeAlpha(v, k.alpha) : v);
       }
       if (entry.copies.size() >= kCopiesPerSprite)
         entry.copies.erase(std::min_element(entry.copies.begin(), entry.copies.end(),

@@ -159,10 +159,9 @@ struct Window {
     const bool onlyAmbient = !dirty && OnlyAmbientChanged(list, shown);
     quietFrames = onlyAmbient ? quietFrames + 1 : 0;
     stillFrames = 0;
-    // A small change besides the ambient motion (a countdown ticking) is drawn into the layers.
-    const bool refreshed = !onlyAmbient && !dirty && layers.made() && layers.Refresh(renderer, *executor, list, shown);
-    if (!onlyAmbient && !refreshed) layers.Drop();
-    if ((onlyAmbient || refreshed) && layers.made() && ComposeAmbient()) return;
+    // Composed from the layers: ambient motion, and a small change beside it (a countdown).
+    if (dirty) layers.Drop();
+    if (layers.made() && ComposeAmbient(onlyAmbient)) return;
     std::optional<std::vector<Rect>> regions;
     if (!dirty && keepsPixels) regions = ChangedRegions(list, shown, w, h);
     if (regions) {
@@ -204,13 +203,14 @@ struct Window {
 
   // Composes a frame of ambient motion from the layers and presents what it rewrote; false
   // when the frame doesn't fit them (then it is drawn the ordinary way).
-  bool ComposeAmbient() {
+  bool ComposeAmbient(bool onlyAmbient) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     presentRects.clear();
-    if (!surface || !layers.Compose(list, shown, *executor, surface, presentRects)) {
+    if (!surface) {
       layers.Drop();
       return false;
     }
+    if (!layers.Next(renderer, *executor, list, shown, onlyAmbient, surface, presentRects)) return false;
     if (!presentRects.empty() &&
         SDL_UpdateWindowSurfaceRects(window, presentRects.data(), static_cast<int>(presentRects.size())) != 0)
       SDL_RenderPresent(renderer);
