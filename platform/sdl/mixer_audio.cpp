@@ -200,20 +200,24 @@ inline void Blend(const int16_t* pa, const int16_t* pb, float t, float gain, int
 }
 
 #if defined(__SSE2__)
-// Two stereo frames at once, each sample computed exactly as Blend does: the same single-precision
-// operations in the same order, a clamp, then truncation.
+// Samples from the high halves of 32-bit lanes (each a 16-bit sample unpacked with itself).
+inline __m128 Widen(__m128i x) { return _mm_cvtepi32_ps(_mm_srai_epi32(x, 16)); }
+
+// Four samples as Blend makes each: the same single-precision operations in the same order, a
+// clamp, then truncation.
+inline __m128i BlendLanes(__m128 va, __m128 vb, __m128 vd, __m128 t, __m128 gain) {
+  const __m128 v = _mm_add_ps(vd, _mm_mul_ps(_mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), t)), gain));
+  return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-32768.0f)), _mm_set1_ps(32767.0f)));
+}
+
+// Two stereo frames at once, each sample computed exactly as Blend does.
 inline void BlendStereoPair(const int16_t* pa1, const int16_t* pa2, float t1, float t2, __m128 gain, int16_t* d) {
   // Each frame and its neighbour in one load: the samples of a1 a2 in the low half, b1 b2 above.
   const __m128i ab = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa1)),
                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa2)));
   const __m128i di = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d));
-  auto widen = [](__m128i x) { return _mm_cvtepi32_ps(_mm_srai_epi32(x, 16)); };  // from the high halves
-  const __m128 va = widen(_mm_unpacklo_epi16(ab, ab)), vb = widen(_mm_unpackhi_epi16(ab, ab));
-  const __m128 vd = widen(_mm_unpacklo_epi16(di, di));
-  const __m128 t = _mm_set_ps(t2, t2, t1, t1);
-  __m128 v = _mm_add_ps(vd, _mm_mul_ps(_mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), t)), gain));
-  v = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-32768.0f)), _mm_set1_ps(32767.0f));
-  const __m128i r = _mm_cvttps_epi32(v);
+  const __m128i r = BlendLanes(Widen(_mm_unpacklo_epi16(ab, ab)), Widen(_mm_unpackhi_epi16(ab, ab)),
+                               Widen(_mm_unpacklo_epi16(di, di)), _mm_set_ps(t2, t2, t1, t1), gain);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packs_epi32(r, r));
 }
 #endif
@@ -231,17 +235,12 @@ void BlendFixed(const int16_t* base, size_t first, size_t stride, uint64_t p0, u
   size_t j = 0;
 #if defined(__SSE2__)
   if (sch == 2 && ch == 2 && stride == 2) {
-    const __m128 g = _mm_set1_ps(gain), lo = _mm_set1_ps(-32768.0f), hi = _mm_set1_ps(32767.0f);
+    const __m128 g = _mm_set1_ps(gain);
     const __m128 units = _mm_set1_ps(unit);
     const __m128i masks = _mm_set1_epi32(static_cast<int32_t>(mask));
     // The low 32 bits of four positions in a row hold their fractions.
     const auto s32 = static_cast<uint32_t>(step);
     const __m128i steps = _mm_setr_epi32(0, static_cast<int32_t>(s32), static_cast<int32_t>(2 * s32), static_cast<int32_t>(3 * s32));
-    auto widen = [](__m128i x) { return _mm_cvtepi32_ps(_mm_srai_epi32(x, 16)); };  // from the high halves
-    auto mix = [&](__m128 va, __m128 vb, __m128 vd, __m128 t) {
-      const __m128 v = _mm_add_ps(vd, _mm_mul_ps(_mm_add_ps(va, _mm_mul_ps(_mm_sub_ps(vb, va), t)), g));
-      return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, lo), hi));
-    };
     auto pair = [&](uint64_t p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frame(p))); };
     // Four stereo frames at once, as BlendStereoPair does two.
     for (; j + 3 < m; j += 4) {
@@ -252,10 +251,10 @@ void BlendFixed(const int16_t* base, size_t first, size_t stride, uint64_t p0, u
       const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j * 2));
       const __m128i fr = _mm_and_si128(_mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(p))), steps), masks);
       const __m128 t = _mm_mul_ps(_mm_cvtepi32_ps(fr), units);
-      const __m128i r0 = mix(widen(_mm_unpacklo_epi16(a, a)), widen(_mm_unpacklo_epi16(b, b)),
-                             widen(_mm_unpacklo_epi16(dv, dv)), _mm_unpacklo_ps(t, t));
-      const __m128i r1 = mix(widen(_mm_unpackhi_epi16(a, a)), widen(_mm_unpackhi_epi16(b, b)),
-                             widen(_mm_unpackhi_epi16(dv, dv)), _mm_unpackhi_ps(t, t));
+      const __m128i r0 = BlendLanes(Widen(_mm_unpacklo_epi16(a, a)), Widen(_mm_unpacklo_epi16(b, b)),
+                                    Widen(_mm_unpacklo_epi16(dv, dv)), _mm_unpacklo_ps(t, t), g);
+      const __m128i r1 = BlendLanes(Widen(_mm_unpackhi_epi16(a, a)), Widen(_mm_unpackhi_epi16(b, b)),
+                                    Widen(_mm_unpackhi_epi16(dv, dv)), _mm_unpackhi_ps(t, t), g);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j * 2), _mm_packs_epi32(r0, r1));
     }
     for (; j + 1 < m; j += 2) {
@@ -293,6 +292,7 @@ double MixStream(Frames& src, double pos, float gain, int16_t* dst, size_t frame
     const double unit = static_cast<double>(1 << k), scaled = step * unit;  // exact: a power of two
     if (scaled == std::floor(scaled) && (end + step) * unit < 0x1p52) bits = k, fixedStep = static_cast<uint64_t>(scaled);
   }
+  auto fraction = [](double p, size_t f) { return static_cast<float>(p - static_cast<double>(static_cast<int64_t>(f))); };
   if (gain == 0.0f) {  // adds nothing: only moves on
     for (size_t i = 0; i < frames; ++i) pos = advance(pos);
     return pos;
@@ -307,8 +307,7 @@ double MixStream(Frames& src, double pos, float gain, int16_t* dst, size_t frame
       int16_t fa[8], fb[8];
       std::memcpy(fa, base, static_cast<size_t>(sch) * 2);
       std::memcpy(fb, src.At(a + 1 == n ? 0 : a + 1), static_cast<size_t>(sch) * 2);
-      Blend(fa, fb, static_cast<float>(pos - static_cast<double>(static_cast<int64_t>(a))), gain,
-            dst + i * static_cast<size_t>(ch), sch, ch);
+      Blend(fa, fb, fraction(pos, a), gain, dst + i * static_cast<size_t>(ch), sch, ch);
       pos = advance(pos);
       ++i;
       continue;
@@ -316,7 +315,6 @@ double MixStream(Frames& src, double pos, float gain, int16_t* dst, size_t frame
     // Every frame from `first` to the one before the last held has its neighbour here too.
     const size_t first = a, span = held - 1;
     auto at = [&](size_t f) { return base + (f - first) * stride; };
-    auto fraction = [](double p, size_t f) { return static_cast<float>(p - static_cast<double>(static_cast<int64_t>(f))); };
     if (bits >= 0) {
       const double fixed = pos * static_cast<double>(1 << bits);
       if (fixed == std::floor(fixed)) {
