@@ -27,6 +27,7 @@
 #include "platform/render/assets.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/ui.hpp"
+#include "shop/shop.hpp"
 
 namespace game {
 
@@ -369,6 +370,8 @@ void BuildMenuScene(qy::Engine& e) {
   map->enabledAddButtonSprite = Assets::Sprite("add_button_on");
   map->disabledAddButtonSprite = Assets::Sprite("add_button_off");
   map->addEnergyButton = energyBack;
+
+  e.CreateObject("Shop")->AddComponent<Shop>();
 
   for (auto& b : menuButtons) b->onClick.Add([menu] { if (menu) menu->ButtonClicked(); });
   for (auto& b : mapButtons) b->onClick.Add([map] { if (map) map->ButtonClick(); });
