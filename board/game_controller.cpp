@@ -483,8 +483,8 @@ void GameController::StartBoardRoutine(qy::Routine r, const char* name) {
 }
 
 bool GameController::IsAtRest() const {
-  // A level that has ended rests for good once its pop-up has arrived.
-  if (LevelEnded() && endPopup_.state() && endPopup_.done()) return true;
+  // A level that has ended rests for good once its pop-up has arrived, and not before.
+  if (LevelEnded() && endPopup_.state()) return endPopup_.done();
   if (!canTouch) return false;
   for (auto& h : activity_)
     if (!h.done()) return false;

@@ -121,11 +121,11 @@ TEST_F(LevelToItsEnd, PackagedLevelsEndExactlyOnce) {
     Answer(r, "log");
 
     int ends = 0, moves = 0;
-    Value info;
+    Value info, board;
     for (int guard = 0; guard < 200; ++guard) {
       Value settled = Answer(r, "settle 6000");
       ASSERT_TRUE(settled["settled"].get<bool>()) << "move " << moves << " never came to rest";
-      Value board = Answer(r, "state")["state"]["board"];
+      board = Answer(r, "state")["state"]["board"];
       info = board["gameInfo"];
       ASSERT_GE(info["currentMoves"].get<int>(), 0);
       Value log = Answer(r, "log");
@@ -139,6 +139,9 @@ TEST_F(LevelToItsEnd, PackagedLevelsEndExactlyOnce) {
       ++moves;
     }
     ASSERT_NE(info["isLevelWin"].get<bool>(), info["isLevelLose"].get<bool>());
+    // The settle that saw the end waited for its pop-up to arrive.
+    const char* popup = info["isLevelWin"].get<bool>() ? "gameWin" : "gameLose";
+    EXPECT_NEAR(board["popups"][popup].get<double>(), 0, 1e-3) << popup << " still on its way after settle";
     (info["isLevelWin"].get<bool>() ? wins : losses) += 1;
     EXPECT_TRUE(!short_ || info["isLevelLose"].get<bool>());
     EXPECT_EQ(ends, 1);
@@ -154,8 +157,7 @@ TEST_F(LevelToItsEnd, PackagedLevelsEndExactlyOnce) {
     Value log = Answer(r, "log");
     for (auto& line : log["lines"])
       EXPECT_EQ(line["text"].get<std::string>().find("Interstitial moment"), std::string::npos);
-    // The pop-up arrives, once an alert still up ("Refresh...", the greeting) has gone.
-    const char* popup = info["isLevelWin"].get<bool>() ? "gameWin" : "gameLose";
+    // The pop-up stays, once an alert still up ("Refresh...", the greeting) has gone.
     for (int f = 0; f < 900 && std::abs(after["popups"][popup].get<double>()) > 1e-3; f += 10) {
       Answer(r, "step 10");
       after = Answer(r, "state")["state"]["board"];
