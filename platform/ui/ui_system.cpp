@@ -435,6 +435,17 @@ bool Clickable(const Object& o) {
   return false;
 }
 
+// Where a press lands on the control of node n: the centre of its visible part, unless
+// something drawn over it (a panel, a fade) would take the press there.
+std::optional<Vec2> PressPoint(const Engine& e, const std::vector<Node>& nodes, const Node& n) {
+  Rect vis;
+  if (!Clickable(*n.obj) || !n.visible || !VisibleRect(e, n, vis)) return std::nullopt;
+  Vec2 c = vis.center();
+  const Node* hit = HitNode(nodes, c);
+  if (hit && ControlOf(hit->obj) == n.obj) return c;
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool Button::pressed() const {
@@ -468,7 +479,8 @@ Object* RaycastUI(Engine& e, Vec2 px) {
 
 json::Value UiState(Engine& e) {
   json::Value list = json::Value::array();
-  for (const Node& n : Walk(e)) {
+  const auto nodes = Walk(e);
+  for (const Node& n : nodes) {
     const char* kind = KindOf(*n.obj);
     if (!kind) continue;
     json::Value v = json::Value::object();
@@ -477,8 +489,7 @@ json::Value UiState(Engine& e) {
     v["rect"] = {Round2(n.screen.x), Round2(n.screen.y), Round2(n.screen.w), Round2(n.screen.h)};
     std::string k = kind;
     if (k == "button") {
-      Rect vis;
-      v["clickable"] = Clickable(*n.obj) && VisibleRect(e, n, vis);
+      v["clickable"] = PressPoint(e, nodes, n).has_value();  // as `click` would find it
     } else if (k == "text") {
       v["text"] = Enabled<Text>(*n.obj)->text;
     } else if (k == "slider") {
@@ -494,15 +505,9 @@ json::Value UiState(Engine& e) {
 
 std::optional<Vec2> UiControlCenter(Engine& e, const std::string& name) {
   auto nodes = Walk(e);
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-    if (it->obj->name() != name || !Clickable(*it->obj)) continue;
-    Rect vis;
-    if (!it->visible || !VisibleRect(e, *it, vis)) continue;
-    Vec2 c = vis.center();
-    // Something drawn over the control would take the press instead.
-    const Node* hit = HitNode(nodes, c);
-    if (hit && ControlOf(hit->obj) == it->obj) return c;
-  }
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+    if (it->obj->name() == name)
+      if (auto c = PressPoint(e, nodes, *it)) return c;
   return std::nullopt;
 }
 

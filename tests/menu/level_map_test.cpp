@@ -4,6 +4,7 @@
 
 #include "menu/clouds.hpp"
 #include "platform/render/animator.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "tests/menu/menu_fixture.hpp"
 
 namespace menu_test {
@@ -145,6 +146,28 @@ TEST_F(LevelMap, ASecondLevelIsIgnoredWhileThePanelIsOpenUntilExit) {
   EXPECT_TRUE(LevelManager::canSelectLevel);
   ASSERT_TRUE(ClickAndWait("#level:2"));
   EXPECT_EQ(TextOf("#LevelNumTxt"), "Level 2");
+}
+
+// What `state` reports as clickable is what `click` can press: not a control under a panel.
+TEST_F(LevelMap, ControlsUnderThePanelAreReportedUnclickableUntilItCloses) {
+  WriteSave({{1, Status::completed, 2}, {2, Status::enabled}, {3, Status::locked}});
+  Open();
+  ShowMap();
+  auto reported = [&](const std::string& name) {
+    for (auto& c : qy::UiState(*engine))
+      if (c["name"] == name) return c["clickable"].get<bool>();
+    ADD_FAILURE() << name << " not listed";
+    return false;
+  };
+  for (const char* name : {"#shop_btn", "#level:2"}) EXPECT_TRUE(reported(name)) << name;
+  ASSERT_TRUE(ClickAndWait("#level:1"));
+  for (const char* name : {"#shop_btn", "#level:2"}) {
+    EXPECT_FALSE(reported(name)) << name;
+    EXPECT_FALSE(Click(name)) << name;
+  }
+  EXPECT_TRUE(reported("#exit"));
+  ASSERT_TRUE(ClickAndWait("#exit"));
+  for (const char* name : {"#shop_btn", "#level:2"}) EXPECT_TRUE(reported(name)) << name;
 }
 
 TEST_F(LevelMap, ALockedLevelCannotBeClicked) {

@@ -143,13 +143,13 @@ class WalkFrame : public UiTest {
 TEST_F(WalkFrame, EveryCaseOfTheWalkDrawsAndHitsAsPinned) {
   Build();
   const Pinned pins[] = {
-      {"walk", 0x1c34b3a21b7295b7, 0xbaf4966527d0d2d7},
-      {"walk-scrolled", 0x7565fee2d66d7e82, 0x9bb9c6f866acc029},
-      {"walk-inner", 0x8a250d7a401714f5, 0x982b8f9f7c04b18f},
-      {"walk-held", 0xfec79e478a1a1c84, 0xec5ed057a8942280},
-      {"walk-held-off", 0x8a250d7a401714f5, 0x982b8f9f7c04b18f},
-      {"walk-slid", 0xd3b079752f778938, 0x72a28bac8dcfbd5d},
-      {"walk-small", 0xb44e9c2997c0dd4f, 0xad09efdd848bf1d4},
+      {"walk", 0x1c34b3a21b7295b7, 0x687b393e7792ea96},
+      {"walk-scrolled", 0x7565fee2d66d7e82, 0x2b3264282278fbaa},
+      {"walk-inner", 0x8a250d7a401714f5, 0xf0f2a51a1be6ee37},
+      {"walk-held", 0xfec79e478a1a1c84, 0x5e7728f41e768c54},
+      {"walk-held-off", 0x8a250d7a401714f5, 0xf0f2a51a1be6ee37},
+      {"walk-slid", 0xd3b079752f778938, 0x033bbaaebc8e6f0d},
+      {"walk-small", 0xb44e9c2997c0dd4f, 0x16b199f3f6fd5e84},
   };
   Expect(pins[0]);
   outer->SetNormalizedPosition(0.55f);
