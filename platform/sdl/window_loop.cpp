@@ -25,6 +25,7 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/frame.hpp"
 #include "platform/sdl/ambient_layers.hpp"
+#include "platform/sdl/present_fit.hpp"
 #include "platform/sdl/backend.hpp"
 #include "platform/sdl/executor.hpp"
 
@@ -76,6 +77,7 @@ struct Window {
   std::vector<SDL_Rect> presentRects;
   bool presented = false;
   int w = 540, h = 960;
+  int outW = 540, outH = 960;  // the drawable's pixels when w and h were last taken
   bool minimised = false, focused = true, paused = false;
   bool screenshotWanted = false;
 
@@ -128,6 +130,8 @@ struct Window {
     // Draw at the drawable's resolution; lay out in logical window pixels.
     float sx = static_cast<float>(ow) / static_cast<float>(w), sy = static_cast<float>(oh) / static_cast<float>(h);
     SDL_RenderSetScale(renderer, sx, sy);
+    outW = ow;
+    outH = oh;
     scaleX = sx;
     scaleY = sy;
     executor->SetPixelScale(std::max(sx, sy));
@@ -211,9 +215,7 @@ struct Window {
       return false;
     }
     if (!layers.Next(renderer, *executor, list, shown, onlyAmbient, surface, presentRects)) return false;
-    if (!presentRects.empty() &&
-        SDL_UpdateWindowSurfaceRects(window, presentRects.data(), static_cast<int>(presentRects.size())) != 0)
-      SDL_RenderPresent(renderer);
+    if (!UpdateRects()) SDL_RenderPresent(renderer);
     ++stats.drawn;
     ++stats.drawnInPart;
     ++stats.composed;
@@ -255,9 +257,24 @@ struct Window {
         int x1 = static_cast<int>(std::ceil((r.x + r.w) * scaleX)), y1 = static_cast<int>(std::ceil((r.y + r.h) * scaleY));
         presentRects.push_back({x0, y0, x1 - x0, y1 - y0});
       }
-      if (SDL_UpdateWindowSurfaceRects(window, presentRects.data(), static_cast<int>(presentRects.size())) == 0) return;
+      if (UpdateRects()) return;
     }
     SDL_RenderPresent(renderer);
+  }
+
+  // Sends presentRects to the screen; false when SDL can't, and the whole frame is to be
+  // presented instead. A window resized since the frame's size was taken (the resize is read
+  // during a wait, and its event handled only next frame) gets nothing: the resize's own frame
+  // redraws it whole.
+  bool UpdateRects() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return false;
+    if (!sdl::FitToSurface(presentRects, surface->w, surface->h, outW, outH)) {
+      dirty = true;
+      return true;
+    }
+    return presentRects.empty() ||
+           SDL_UpdateWindowSurfaceRects(window, presentRects.data(), static_cast<int>(presentRects.size())) == 0;
   }
 
   void Pointer(InputEvent::Type type, float x, float y) {
