@@ -30,18 +30,22 @@ void StarFlicker::OnFrame() {
   r->SetSize(size);
 }
 
+namespace {
+constexpr float kComingSoonBob = 8;  // pixels each way
+}  // namespace
+
 void ComingSoonAnim::OnBegin() {
   object().SetAmbient(true);
   rect = object().GetComponent<qy::RectTransform>();
+  if (auto* r = rect.TryGet()) baseY = r->anchoredPosition.y;
 }
 
 void ComingSoonAnim::OnFrame() {
   auto* r = rect.TryGet();
   if (!r) return;
-  float dt = float(qy::Time::deltaTime());
-  x += dt;
-  // 0.5 a frame at 60 frames a second, whatever the frame rate: the bob keeps its reach.
-  r->anchoredPosition.y += 0.5f * std::sin(x) * dt * 60;
+  x += float(qy::Time::deltaTime());
+  // A gentle bob about its place, the same at any frame rate.
+  r->anchoredPosition.y = baseY + kComingSoonBob * std::sin(x);
 }
 
 }  // namespace game

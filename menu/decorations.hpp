@@ -25,6 +25,7 @@ class ComingSoonAnim : public qy::Behaviour<ComingSoonAnim> {
  public:
   qy::Ref<qy::RectTransform> rect;
   float x = 0;
+  float baseY = 0;  // where the scene put it: it bobs about that, clear of the top bar
 
   void OnBegin() override;
   void OnFrame() override;

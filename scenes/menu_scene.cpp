@@ -47,7 +47,7 @@ constexpr Color kGreen{0.33f, 0.8f, 0.45f, 1};
 constexpr Color kBar{0.27f, 0.13f, 0.42f, 0.88f};
 constexpr Color kDim{0.05f, 0.02f, 0.1f, 0.6f};
 constexpr float kTopBar = 96;
-constexpr float kTopMargin = 300;  // above the last button: the "coming soon" ribbon
+constexpr float kTopMargin = 380;  // above the last button: the "coming soon" ribbon, clear of the top bar
 
 // [SECTION] Level numbers
 
@@ -249,7 +249,7 @@ void BuildMenuScene(qy::Engine& e) {
     }
     stars->object().SetActive(false);
   }
-  auto soon = Decoration(field, "ComingSoon", {ui::anchors::top, {0, -130}, {460, 144}}, "menu_ribbon");
+  auto soon = Decoration(field, "ComingSoon", {ui::anchors::top, {0, -200}, {460, 144}}, "menu_ribbon");
   Label(soon, "Text", ui::Place::Fill(80, 44, 80, 38), "More levels soon!", 28);
   soon->object().AddComponent<ComingSoonAnim>();
 

@@ -131,7 +131,9 @@ TEST_F(MenuAmbient, DecorationsKeepTheirReachAtALowerFrameRate) {
   };
   auto [bob60, size60] = run(1.0 / 60);
   auto [bob30, size30] = run(1.0 / 30);
-  EXPECT_GT(bob60.hi - bob60.lo, 50.0f) << "the ribbon bobs about 60 units";
+  // About its place (0 here), 8 units each way: never up under the map's top bar.
+  EXPECT_NEAR(bob60.lo, -8.0f, 0.1f);
+  EXPECT_NEAR(bob60.hi, 8.0f, 0.1f);
   EXPECT_NEAR(bob30.hi - bob30.lo, bob60.hi - bob60.lo, 1.5f);
   EXPECT_NEAR(size30.lo, size60.lo, 1.0f);
   EXPECT_NEAR(size30.hi, size60.hi, 1.0f);

@@ -27,12 +27,12 @@ TEST_F(MapFrame, MenuSettingsAndTheMapScrolledAndPressedDrawAsPinned) {
   const Pinned pins[] = {
       {"menu", 0x9af6f9414f2516c0, 0x5bfe13b147783a99},
       {"settings", 0x624aa9f756ca802c, 0x2c3c604d8fa8fcbe},
-      {"map", 0x9263bbae9f174d72, 0x7d4da0eee88cbb58},
-      {"map-later", 0xd0502fd38d330cbb, 0x540fb87a283c7a54},
-      {"map-wheeled", 0x6e709c2e5d6cf60b, 0x61f70481f2dcc55b},
-      {"map-dragged", 0xa98f18e20fc377ef, 0xf1b1ae80a5e57703},
-      {"map-pressed", 0xdea570b9f629eaa1, 0xda2e37e3fadbe52d},
-      {"map-pressed-off", 0xd5ea0ac867a60f04, 0x9fc0b7c2b294253e},
+      {"map", 0x9263bbae9f174d72, 0xdca55b245ec43b0e},
+      {"map-later", 0xd0502fd38d330cbb, 0xc561e2fdd717a80c},
+      {"map-wheeled", 0x6e709c2e5d6cf60b, 0x94015af34f35dbe5},
+      {"map-dragged", 0xa98f18e20fc377ef, 0xca92061202b1cbf4},
+      {"map-pressed", 0xdea570b9f629eaa1, 0x8419922273b39790},
+      {"map-pressed-off", 0xd5ea0ac867a60f04, 0x56eafed40de6acbd},
   };
   ExpectBuilt(*engine, pins[0]);
   ASSERT_TRUE(ClickAndWait("#settings_btn"));
