@@ -1,6 +1,8 @@
 #include "platform/log.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <map>
 #include <utility>
 
@@ -9,6 +11,8 @@ namespace {
 
 struct LogState {
   FILE* file = nullptr;
+  std::string path;
+  long written = 0, most = Log::kFileMost;  // bytes in the file, and where it rolls over
   bool toStderr = true;
   int nextId = 1;
   std::map<int, std::function<void(const LogLine&)>> captures;
@@ -23,6 +27,17 @@ LogState& S() {
 }
 
 thread_local LogHold* tHold = nullptr;  // the innermost hold of this thread
+
+// The full file becomes "<path>.1" and a new one starts; when the rename fails the file is
+// started afresh all the same.
+void RollOver(LogState& s) {
+  std::fclose(s.file);
+  const std::string old = s.path + ".1";
+  std::remove(old.c_str());
+  std::rename(s.path.c_str(), old.c_str());
+  s.file = std::fopen(s.path.c_str(), "w");
+  s.written = 0;
+}
 
 }  // namespace
 
@@ -48,8 +63,10 @@ void Log::Write(LogLevel level, std::string_view text) {
   const char* tag = level == LogLevel::error ? "error" : "info";
   if (s.toStderr) std::fprintf(stderr, "[%s] %.*s\n", tag, int(text.size()), text.data());
   if (s.file) {
-    std::fprintf(s.file, "[%s] %.*s\n", tag, int(text.size()), text.data());
+    const int n = std::fprintf(s.file, "[%s] %.*s\n", tag, int(text.size()), text.data());
     std::fflush(s.file);
+    if (n > 0) s.written += n;
+    if (s.written > s.most) RollOver(s);
   }
   if (s.keepEarly) {
     if (s.early.size() < Log::kEarlyLines) s.early.push_back({level, std::string(text)});
@@ -63,10 +80,18 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
 }
 
-void Log::OpenFile(const std::string& path) {
+void Log::OpenFile(const std::string& path, long most) {
   CloseFile();
-  S().file = std::fopen(path.c_str(), "a");
-  if (!S().file) Error("Cannot open the log file " + path);
+  auto& s = S();
+  s.file = std::fopen(path.c_str(), "a");
+  if (!s.file) {
+    Error("Cannot open the log file " + path);
+    return;
+  }
+  s.path = path;
+  s.most = most;
+  s.written = std::fseek(s.file, 0, SEEK_END) == 0 ? std::max(0L, std::ftell(s.file)) : 0;
+  if (s.written > s.most) RollOver(s);
 }
 
 void Log::CloseFile() {

@@ -21,8 +21,11 @@ class Log {
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
-  // Opens (appends to) the log file; lines before this go to standard error only.
-  static void OpenFile(const std::string& path);
+  // Opens (appends to) the log file; lines before this go to standard error only. Past
+  // `most` bytes the file rolls over: it becomes "<path>.1" (replacing the one before) and a
+  // new file starts, so the log never fills the disk that the save file lives on.
+  static constexpr long kFileMost = 4L << 20;
+  static void OpenFile(const std::string& path, long most = kFileMost);
   static void CloseFile();
   static void SetStderr(bool on);
 
