@@ -25,9 +25,9 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/frame.hpp"
 #include "platform/sdl/ambient_layers.hpp"
-#include "platform/sdl/present_fit.hpp"
 #include "platform/sdl/backend.hpp"
 #include "platform/sdl/executor.hpp"
+#include "platform/sdl/present_fit.hpp"
 
 namespace qy {
 namespace {
