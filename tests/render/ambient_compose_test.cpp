@@ -12,6 +12,7 @@
 #include "platform/render/draw_list.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/sdl/backend.hpp"
+#include "tests/render/test_sprites.hpp"
 
 using namespace qy;
 
@@ -20,17 +21,7 @@ namespace {
 constexpr int kW = 480, kH = 360;
 constexpr int kTolerance = 8;  // levels of 255
 
-SpriteRef Painted(const char* name, int w, int h, std::function<uint32_t(int, int)> px) {
-  auto sp = std::make_shared<Sprite>();
-  sp->name = name;
-  sp->width = w;
-  sp->height = h;
-  std::vector<uint32_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) rgba[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = px(x, y);
-  sp->rgba = std::make_shared<const std::vector<uint32_t>>(std::move(rgba));
-  return sp;
-}
+using testsprites::Painted;
 
 // A soft puff with a flat inside, its colour changing only from row to row, as the map's clouds.
 SpriteRef Puff() {

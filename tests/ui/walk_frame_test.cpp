@@ -8,6 +8,7 @@
 #include "platform/object.hpp"
 #include "platform/render/render_system.hpp"
 #include "scenes/gallery.hpp"
+#include "tests/render/test_sprites.hpp"
 #include "tests/ui/frame_pin.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
@@ -18,14 +19,7 @@ using uitest::UiTest;
 
 namespace {
 
-SpriteRef Picture(const char* name, int w, int h) {
-  auto s = std::make_shared<Sprite>();
-  s->name = name;
-  s->width = w;
-  s->height = h;
-  s->rgba = std::make_shared<std::vector<uint32_t>>(size_t(w) * h, 0xff00ffffu);
-  return s;
-}
+SpriteRef Picture(const char* name, int w, int h) { return testsprites::Solid(name, w, h, 0xff00ffffu); }
 
 class WalkFrame : public UiTest {
  protected:

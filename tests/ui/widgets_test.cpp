@@ -4,6 +4,7 @@
 
 #include "platform/headless/runner.hpp"
 #include "platform/object.hpp"
+#include "tests/render/test_sprites.hpp"
 #include "tests/ui/ui_fixture.hpp"
 
 using namespace qy;
@@ -11,14 +12,7 @@ using uitest::UiTest;
 
 namespace {
 
-SpriteRef TestSprite(int w, int h) {
-  auto s = std::make_shared<Sprite>();
-  s->name = "test";
-  s->width = w;
-  s->height = h;
-  s->rgba = std::make_shared<std::vector<uint32_t>>(size_t(w) * h, 0xff0000ffu);
-  return s;
-}
+SpriteRef TestSprite(int w, int h) { return testsprites::Solid("test", w, h, 0xff0000ffu); }
 
 // A slider 200 px wide from x = 170 to 370, at y = 480.
 class SliderTest : public UiTest {

@@ -25,6 +25,7 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui.hpp"
 #include "platform/ui/ui_system.hpp"
+#include "tests/render/test_sprites.hpp"
 
 using namespace qy;
 
@@ -209,18 +210,9 @@ TEST(WindowLoop, AmbientMotionStepsAtALowerRateAndShowsOnlyWholePixelMoves) {
 
 namespace {
 
-// A picture painted by a formula of its pixel, 0xRRGGBBAA.
+// A picture painted by a formula of its pixel and its size, 0xRRGGBBAA.
 SpriteRef Painted(const char* name, int w, int h, uint32_t (*px)(int x, int y, int w, int h)) {
-  auto sp = std::make_shared<Sprite>();
-  sp->name = name;
-  sp->width = w;
-  sp->height = h;
-  sp->pixelsPerUnit = 1;
-  std::vector<uint32_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) rgba[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = px(x, y, w, h);
-  sp->rgba = std::make_shared<const std::vector<uint32_t>>(std::move(rgba));
-  return sp;
+  return testsprites::Painted(name, w, h, [=](int x, int y) { return px(x, y, w, h); }, 1);
 }
 
 // A soft puff: white inside, blue-grey towards its foot, its rim fading out.
